@@ -29,6 +29,12 @@ public:
     // resolved. The base does nothing.
     virtual void Loaded() {}
 
+    // Set by the description loader while it reads this component's settings,
+    // cleared just before its Loaded runs. A setting that reaches outside the
+    // program (a connection's Connected) only remembers its value meanwhile.
+    bool Loading() const { return loading_; }
+    void SetLoading(bool loading) { loading_ = loading; }
+
     std::string Name;
 
     TComponent* Owner() const { return owner_; }
@@ -38,6 +44,7 @@ public:
 private:
     TComponent* owner_;
     std::vector<TComponent*> components_;
+    bool loading_ = false;
 };
 
 }  // namespace forms
