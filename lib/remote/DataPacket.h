@@ -166,6 +166,16 @@ inline bool IsNull(const Value& value) { return std::holds_alternative<Null>(val
 
 using Row = std::vector<Value>;
 
+inline bool operator==(const Null&, const Null&) { return true; }
+inline bool operator==(const Bcd& a, const Bcd& b) {
+    return a.Negative == b.Negative && a.Places == b.Places && a.Digits == b.Digits;
+}
+inline bool operator==(const Date& a, const Date& b) { return a.Day == b.Day; }
+inline bool operator==(const Time& a, const Time& b) { return a.Millisecond == b.Millisecond; }
+inline bool operator==(const DateTime& a, const DateTime& b) {
+    return a.Milliseconds == b.Milliseconds;
+}
+
 struct DataPacket {
     std::vector<Column> Columns;
     std::vector<Row> Rows; // each with one value per column

@@ -1,0 +1,107 @@
+#include "lib/remote/AppServerClient.h"
+
+#include "lib/remote/ComText.h"
+#include "lib/remote/OleErrors.h"
+
+#include <string>
+
+namespace remote {
+
+using Microsoft::WRL::ComPtr;
+
+const IID IID_IAppServer = {0x1AEFCC20, 0x7A24, 0x11D2,
+                            {0x98, 0xB0, 0xC6, 0x9B, 0xEB, 0x4B, 0x5B, 0x6D}};
+
+namespace {
+
+// Frees the BSTRs of an EXCEPINFO once its description has been read.
+std::string TakeDescription(EXCEPINFO& info) {
+    if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+    std::string description = AnsiText(info.bstrDescription);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrHelpFile);
+    return description;
+}
+
+VARIANT ByRef(LONG* value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4 | VT_BYREF;
+    v.plVal = value;
+    return v;
+}
+
+VARIANT ByRef(VARIANT* value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_VARIANT | VT_BYREF;
+    v.pvarVal = value;
+    return v;
+}
+
+VARIANT ByValue(LONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = value;
+    return v;
+}
+
+// The BSTR stays owned by the caller; the variant only points at it.
+VARIANT ByValue(BSTR value) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = value;
+    return v;
+}
+
+}  // namespace
+
+AppServerClient::AppServerClient(IDispatch* server) : dispatch_(server) {
+    // An object without IAppServer is not an error: it is called late-bound.
+    server->QueryInterface(IID_IAppServer, reinterpret_cast<void**>(appServer_.GetAddressOf()));
+}
+
+void AppServerClient::GetRecords(BSTR providerName, LONG count, LONG* recsOut, LONG options,
+                                 BSTR commandText, VARIANT* params, VARIANT* ownerData,
+                                 VARIANT* result) {
+    VariantClear(result);
+    if (appServer_) {
+        HRESULT hr = appServer_->AS_GetRecords(providerName, count, recsOut, options, commandText,
+                                               params, ownerData, result);
+        if (FAILED(hr)) RaiseVtableError(hr);
+        return;
+    }
+    // Invoke takes the arguments last to first.
+    VARIANT args[] = {ByRef(ownerData),  ByRef(params),      ByValue(commandText),
+                      ByValue(options),  ByRef(recsOut),     ByValue(count),
+                      ByValue(providerName)};
+    DISPPARAMS dispParams = {args, nullptr, sizeof args / sizeof args[0], 0};
+    EXCEPINFO excepInfo = {};
+    UINT argError = 0;
+    HRESULT hr = dispatch_->Invoke(kDispAS_GetRecords, IID_NULL, LOCALE_USER_DEFAULT,
+                                   DISPATCH_METHOD, &dispParams, result, &excepInfo, &argError);
+    if (hr == DISP_E_EXCEPTION) {
+        std::string description = TakeDescription(excepInfo);
+        RaiseServerError(excepInfo.scode != 0 ? excepInfo.scode : hr, description);
+    }
+    if (FAILED(hr)) RaiseServerError(hr, std::string());
+}
+
+void AppServerClient::RaiseVtableError(HRESULT code) {
+    std::string description;
+    ComPtr<ISupportErrorInfo> support;
+    ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(appServer_->QueryInterface(IID_ISupportErrorInfo,
+                                             reinterpret_cast<void**>(support.GetAddressOf()))) &&
+        support->InterfaceSupportsErrorInfo(IID_IAppServer) == S_OK &&
+        GetErrorInfo(0, info.GetAddressOf()) == S_OK) {
+        BString text;
+        if (SUCCEEDED(info->GetDescription(text.Receive()))) description = AnsiText(text.Get());
+    }
+    RaiseServerError(code, description);
+}
+
+}  // namespace remote

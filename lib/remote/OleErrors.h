@@ -1,0 +1,25 @@
+// The messages of failing COM calls: the server's own description when it
+// gave one, else the system's text for the code, else "OLE error %.8x".
+#pragma once
+
+#include "lib/forms/WinApi.h"
+
+#include <string>
+
+namespace remote {
+
+// The system's text for the code without its line end, else "OLE error %.8x".
+std::string OleErrorMessage(HRESULT code);
+
+// A server's description as the boxes show it: trailing bytes 0 to 32 and
+// full stops cut.
+std::string TrimDescription(std::string description);
+
+// A failure while connecting: EOleSysError with OleErrorMessage(code).
+[[noreturn]] void RaiseOleSysError(HRESULT code);
+
+// A failing call of the server: EOleException with the trimmed description,
+// or OleErrorMessage(code) when nothing of it is left.
+[[noreturn]] void RaiseServerError(HRESULT code, const std::string& description);
+
+}  // namespace remote
