@@ -1,0 +1,76 @@
+// TbsSkinTreeView in its plain look: the system tree view with buttons, lines
+// and root lines, tool tips, in-place editing, the selection hidden without
+// the focus; its nodes as TTreeNodes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lib/forms/Control.h"
+
+namespace forms {
+
+class TbsSkinTreeView;
+class TbsSkinScrollBar;
+
+class TTreeNode {
+public:
+    TTreeNode(TTreeNode* parent, std::string text);
+    const std::string& Text() const { return text_; }
+    TTreeNode* Parent() const { return parent_; }
+    const std::vector<TTreeNode*>& Children() const { return children_; }
+
+private:
+    friend class TTreeNodes;
+    TTreeNode* parent_;
+    std::string text_;
+    std::vector<TTreeNode*> children_;
+    void* item_ = nullptr;  // the control's HTREEITEM
+};
+
+class TTreeNodes {
+public:
+    explicit TTreeNodes(TbsSkinTreeView& tree) : tree_(tree) {}
+    void Clear();
+    // A node at the end of the top level.
+    TTreeNode* Add(const std::string& text);
+    // A node at the end of parent's children.
+    TTreeNode* AddChild(TTreeNode* parent, const std::string& text);
+    int Count() const { return static_cast<int>(all_.size()); }
+    // Every node, in the order added.
+    TTreeNode* Item(int index) const;
+    const std::vector<TTreeNode*>& TopLevel() const { return top_; }
+
+private:
+    friend class TbsSkinTreeView;
+    TTreeNode* Insert(TTreeNode* parent, const std::string& text);
+    void InsertItem(TTreeNode& node);
+
+    TbsSkinTreeView& tree_;
+    std::vector<std::unique_ptr<TTreeNode>> all_;
+    std::vector<TTreeNode*> top_;
+};
+
+class TbsSkinTreeView : public TWinControl {
+public:
+    explicit TbsSkinTreeView(TComponent* owner);
+    const char* ClassName() const override { return "TbsSkinTreeView"; }
+
+    TTreeNodes Items{*this};
+    int Indent = 19;
+    bool ShowButtons = true, ShowLines = true, ShowRoot = true;
+    bool HideSelection = true, ToolTips = true, ReadOnly = false;
+    TFont DefaultFont;
+    bool UseSkinFont = true;
+    TColor DefaultColor = clWindow;
+    TbsSkinScrollBar* HScrollBar = nullptr;
+    TbsSkinScrollBar* VScrollBar = nullptr;
+    std::string SkinDataName = "treeview";
+
+protected:
+    HWND CreateWindowHandle(HWND parentWindow) override;
+    void HandleCreated() override;
+};
+
+}  // namespace forms
