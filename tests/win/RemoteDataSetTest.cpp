@@ -1,0 +1,606 @@
+// The remote-data layer against server objects in this process: they reach
+// what the real server cannot (an object without IAppServer or without
+// IDispatch, broken answers, an error description through a vtable call
+// without marshaling, counting the objects made and released).
+#include "lib/forms/Exceptions.h"
+#include "lib/remote/AppServer.h"
+#include "lib/remote/ClientDataSet.h"
+#include "lib/remote/ComText.h"
+#include "lib/remote/DCOMConnection.h"
+#include "lib/remote/DataPacket.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace remote;
+
+// What one AS_GetRecords call brought to the server.
+struct Call {
+    bool earlyBound;
+    std::wstring provider;
+    LONG count;
+    LONG options;
+    std::wstring commandText;
+    VARTYPE params;
+    VARTYPE ownerData;
+};
+
+// How the server objects answer every call, the reset included.
+struct Script {
+    enum class Answer { Bytes, Null, Text, Error };
+    Answer answer = Answer::Bytes;
+    std::vector<uint8_t> bytes;
+    std::string description;  // ANSI, for Error
+    HRESULT code = E_FAIL;
+};
+
+struct World {
+    Script script;
+    std::vector<Call> calls;
+    int objectsMade = 0;
+    int objectsAlive = 0;
+};
+World world;
+
+enum class Shape { AppServer, DispatchOnly, NoDispatch };
+
+HRESULT Answer(const Call& call, VARIANT* result) {
+    world.calls.push_back(call);
+    VariantInit(result);
+    switch (world.script.answer) {
+    case Script::Answer::Bytes: {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, world.script.bytes.size());
+        void* data = nullptr;
+        SafeArrayAccessData(array, &data);
+        std::memcpy(data, world.script.bytes.data(), world.script.bytes.size());
+        SafeArrayUnaccessData(array);
+        result->vt = VT_ARRAY | VT_UI1;
+        result->parray = array;
+        return S_OK;
+    }
+    case Script::Answer::Null:
+        result->vt = VT_NULL;
+        return S_OK;
+    case Script::Answer::Text:
+        result->vt = VT_BSTR;
+        result->bstrVal = SysAllocString(L"not a packet at all, but long enough");
+        return S_OK;
+    case Script::Answer::Error:
+        break;
+    }
+    return world.script.code;
+}
+
+BSTR WideDescription() {
+    BString text(world.script.description);
+    return SysAllocStringLen(text.Get(), SysStringLen(text.Get()));
+}
+
+class FakeServer final : public IAppServer, public ISupportErrorInfo {
+public:
+    explicit FakeServer(Shape shape) : shape_(shape) {
+        ++world.objectsMade;
+        ++world.objectsAlive;
+    }
+    ~FakeServer() { --world.objectsAlive; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        *out = nullptr;
+        if (iid == IID_IUnknown ||
+            (iid == IID_IDispatch && shape_ != Shape::NoDispatch) ||
+            (iid == IID_IAppServer && shape_ == Shape::AppServer))
+            *out = static_cast<IAppServer*>(this);
+        else if (iid == IID_ISupportErrorInfo && shape_ == Shape::AppServer)
+            *out = static_cast<ISupportErrorInfo*>(this);
+        if (*out == nullptr) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
+        return iid == IID_IAppServer ? S_OK : S_FALSE;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+
+    // Late bound: the arguments arrive last to first, the [out] and [in, out]
+    // ones by reference.
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* excepInfo, UINT*) override {
+        if (id != kDispAS_GetRecords) return DISP_E_MEMBERNOTFOUND;
+        const VARIANT* a = params->rgvarg;
+        if (!(flags & DISPATCH_METHOD) || params->cArgs != 7 || a[6].vt != VT_BSTR ||
+            a[5].vt != VT_I4 || a[4].vt != (VT_I4 | VT_BYREF) || a[3].vt != VT_I4 ||
+            a[2].vt != VT_BSTR || a[1].vt != (VT_VARIANT | VT_BYREF) ||
+            a[0].vt != (VT_VARIANT | VT_BYREF) || result == nullptr)
+            return DISP_E_TYPEMISMATCH;
+        Call call{false,        a[6].bstrVal, a[5].lVal,         a[3].lVal,
+                  a[2].bstrVal, a[1].pvarVal->vt, a[0].pvarVal->vt};
+        HRESULT hr = Answer(call, result);
+        if (SUCCEEDED(hr)) return hr;
+        *excepInfo = EXCEPINFO{};
+        excepInfo->bstrDescription = WideDescription();
+        excepInfo->scode = hr;
+        return DISP_E_EXCEPTION;
+    }
+
+    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut,
+                                            LONG options, BSTR commandText, VARIANT* params,
+                                            VARIANT* ownerData, VARIANT* result) override {
+        *recsOut = 0;
+        HRESULT hr = Answer(Call{true, provider, count, options, commandText, params->vt,
+                                 ownerData->vt},
+                            result);
+        if (SUCCEEDED(hr)) return hr;
+        ICreateErrorInfo* create = nullptr;
+        IErrorInfo* info = nullptr;
+        CreateErrorInfo(&create);
+        BSTR description = WideDescription();
+        create->SetDescription(description);
+        SysFreeString(description);
+        create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
+        SetErrorInfo(0, info);
+        info->Release();
+        create->Release();
+        return hr;
+    }
+
+    // Not used by the datasets.
+    HRESULT STDMETHODCALLTYPE AS_ApplyUpdates(BSTR, VARIANT, LONG, LONG*, VARIANT*,
+                                              VARIANT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AS_DataRequest(BSTR, VARIANT, VARIANT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AS_GetProviderNames(VARIANT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE AS_GetParams(BSTR, VARIANT*, VARIANT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AS_RowRequest(BSTR, VARIANT, LONG, VARIANT*, VARIANT*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE AS_Execute(BSTR, BSTR, VARIANT*, VARIANT*) override {
+        return E_NOTIMPL;
+    }
+
+private:
+    Shape shape_;
+    ULONG references_ = 0;
+};
+
+class FakeFactory final : public IClassFactory {
+public:
+    explicit FakeFactory(Shape shape) : shape_(shape) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        *out = this;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+        *out = nullptr;
+        if (outer) return CLASS_E_NOAGGREGATION;
+        FakeServer* server = new FakeServer(shape_);
+        server->AddRef();
+        HRESULT hr = server->QueryInterface(iid, out);
+        server->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    Shape shape_;
+};
+
+const char kAppServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C01}";
+const char kDispatchOnlyClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C02}";
+const char kNoDispatchClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C03}";
+const char kUnregisteredClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9CFF}";
+
+const char* ClassOf(Shape shape) {
+    switch (shape) {
+    case Shape::AppServer: return kAppServerClass;
+    case Shape::DispatchOnly: return kDispatchOnlyClass;
+    case Shape::NoDispatch: break;
+    }
+    return kNoDispatchClass;
+}
+
+Column TextColumn(const char* name) {
+    Column column;
+    column.Name = name;
+    column.Kind = FieldKind::Text;
+    return column;
+}
+
+// The result of a name-and-sales query: text (Big5), float, date and time, integer.
+std::vector<uint8_t> SalesPacket(bool noResetCall = false) {
+    std::vector<Column> columns(4);
+    columns[0].Name = "CUST_NAME";
+    columns[0].Kind = FieldKind::Text;
+    columns[0].Width = 20;
+    columns[1].Name = "QTY";
+    columns[1].Kind = FieldKind::Float;
+    columns[2].Name = "BILL_DATE";
+    columns[2].Kind = FieldKind::DateTime;
+    columns[3].Name = "PROD_ID";
+    columns[3].Kind = FieldKind::Int32;
+    std::vector<Row> rows = {
+        {std::string("\xa4\xfd\xa4\x70\xa9\xfa"), 12.5, MakeDateTime(2024, 3, 5, 14, 30, 0),
+         int64_t{7}},
+        {Null{}, -0.25, MakeDateTime(2023, 12, 31), int64_t{-42}},
+    };
+    WriteOptions options;
+    options.NoResetCall = noResetCall;
+    return WriteDataPacket(columns, rows, options);
+}
+
+class RemoteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        world = World{};
+        world.script.bytes = SalesPacket();
+        for (Shape shape : {Shape::AppServer, Shape::DispatchOnly, Shape::NoDispatch}) {
+            CLSID id;
+            ASSERT_EQ(S_OK, CLSIDFromString(BString(ClassOf(shape)).Get(), &id));
+            factories_.push_back(std::make_unique<FakeFactory>(shape));
+            DWORD cookie = 0;
+            ASSERT_EQ(S_OK, CoRegisterClassObject(id, factories_.back().get(),
+                                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                                  &cookie));
+            cookies_.push_back(cookie);
+        }
+    }
+    void TearDown() override {
+        for (DWORD cookie : cookies_) CoRevokeClassObject(cookie);
+        CoUninitialize();
+    }
+
+    std::vector<std::unique_ptr<FakeFactory>> factories_;
+    std::vector<DWORD> cookies_;
+};
+
+// A connection and one dataset as the window has them.
+struct Window {
+    explicit Window(Shape shape) {
+        connection.ServerGUID = ClassOf(shape);
+        dataSet.Name = "ClientDataSet1";
+        dataSet.ProviderName = "DataSetProvider3";
+        dataSet.SetRemoteServer(&connection);
+    }
+    TDCOMConnection connection;
+    TClientDataSet dataSet;
+};
+
+// "Class: message" of what the action raises.
+template <typename F>
+std::string MessageOf(F&& action) {
+    try {
+        action();
+    } catch (const forms::Exception& e) {
+        return std::string(e.ClassName()) + ": " + e.Message();
+    }
+    return "no exception";
+}
+
+class BothPaths : public RemoteTest, public ::testing::WithParamInterface<Shape> {};
+
+INSTANTIATE_TEST_SUITE_P(Remote, BothPaths,
+                         ::testing::Values(Shape::AppServer, Shape::DispatchOnly),
+                         [](const auto& info) {
+                             return info.param == Shape::AppServer ? "Vtable" : "Invoke";
+                         });
+
+TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
+    Window w(GetParam());
+    // "...CUST_ID='客01'" in code page 950.
+    w.dataSet.CommandText = "select CUST_NAME from CUSTOMER where CUST_ID='\xab\xc8" "01'";
+    w.dataSet.Open();
+
+    ASSERT_EQ(1u, world.calls.size());
+    const Call& open = world.calls[0];
+    EXPECT_EQ(GetParam() == Shape::AppServer, open.earlyBound);
+    EXPECT_EQ(L"DataSetProvider3", open.provider);
+    EXPECT_EQ(-1, open.count);
+    EXPECT_EQ(1, open.options);
+    EXPECT_EQ(L"select CUST_NAME from CUSTOMER where CUST_ID='\x5ba2" L"01'", open.commandText);
+    EXPECT_EQ(VT_NULL, open.params);
+    EXPECT_EQ(VT_EMPTY, open.ownerData);
+
+    TClientDataSet& ds = w.dataSet;
+    EXPECT_TRUE(ds.Active());
+    EXPECT_EQ(2, ds.RecordCount());
+    ASSERT_FALSE(ds.Eof());
+    // Regional settings of the test prefix (zh-TW under Wine): "yyyy/M/d" and "tth:mm:ss".
+    EXPECT_EQ("\xa4\xfd\xa4\x70\xa9\xfa", ds.Fields[0].AsString());
+    EXPECT_EQ("12.5", ds.Fields[1].AsString());
+    EXPECT_EQ("2024/3/5 \xa4\x55\xa4\xc8" "2:30:00", ds.Fields[2].AsString());
+    EXPECT_EQ("7", ds.Fields[3].AsString());
+    ds.Next();
+    ASSERT_FALSE(ds.Eof());
+    EXPECT_EQ("", ds.Fields[0].AsString());
+    EXPECT_EQ("-0.25", ds.Fields[1].AsString());
+    EXPECT_EQ("2023/12/31", ds.Fields[2].AsString());
+    EXPECT_EQ("-42", ds.Fields[3].AsString());
+    ds.Next();
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ("", ds.Fields[0].AsString());
+
+    ds.Open();  // open already: nothing is sent
+    EXPECT_EQ(1u, world.calls.size());
+
+    ds.Close();
+    ASSERT_EQ(2u, world.calls.size());
+    const Call& reset = world.calls[1];
+    EXPECT_EQ(GetParam() == Shape::AppServer, reset.earlyBound);
+    EXPECT_EQ(L"DataSetProvider3", reset.provider);
+    EXPECT_EQ(0, reset.count);
+    EXPECT_EQ(2, reset.options);
+    EXPECT_EQ(L"", reset.commandText);
+    EXPECT_EQ(VT_EMPTY, reset.params);
+    EXPECT_EQ(VT_EMPTY, reset.ownerData);
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(0, ds.RecordCount());
+    EXPECT_TRUE(ds.Eof());
+
+    ds.Close();  // closed already: nothing is sent
+    EXPECT_EQ(2u, world.calls.size());
+}
+
+TEST_P(BothPaths, EmptyResultStandsAtEof) {
+    world.script.bytes = WriteDataPacket({TextColumn("CUST_NAME")}, {});
+    Window w(GetParam());
+    w.dataSet.Open();
+    EXPECT_EQ(0, w.dataSet.RecordCount());
+    EXPECT_TRUE(w.dataSet.Eof());
+    EXPECT_EQ("", w.dataSet.Fields[0].AsString());
+}
+
+struct BadAnswer {
+    const char* what;
+    Script script;
+    const char* message;  // class: message
+};
+
+std::vector<BadAnswer> BadAnswers() {
+    auto bytes = [](size_t n) {
+        Script s;
+        s.bytes = SalesPacket();
+        s.bytes.resize(n);
+        return s;
+    };
+    auto answer = [](Script::Answer a, std::string description = {}, HRESULT code = E_FAIL) {
+        Script s;
+        s.answer = a;
+        s.description = std::move(description);
+        s.code = code;
+        return s;
+    };
+    Script wrongSignature;
+    wrongSignature.bytes = SalesPacket();
+    wrongSignature.bytes[0] ^= 0xFF;
+    return {
+        {"null", answer(Script::Answer::Null),
+         "EDatabaseError: ClientDataSet1: Missing data provider or data packet"},
+        {"text", answer(Script::Answer::Text), "EDatabaseError: Invalid data packet"},
+        {"empty array", bytes(0), "EDatabaseError: Invalid data packet"},
+        {"upper bound 20", bytes(21), "EDatabaseError: Invalid data packet"},
+        {"upper bound 21, cut header", bytes(22), "EDatabaseError: Invalid data packet"},
+        {"cut in the rows", bytes(SalesPacket().size() - 3), "EDatabaseError: Invalid data packet"},
+        {"wrong signature", wrongSignature, "EDatabaseError: Invalid data packet"},
+        {"description", answer(Script::Answer::Error, "Syntax error near x.  "),
+         "EOleException: Syntax error near x"},
+        {"description with line ends and stops",
+         answer(Script::Answer::Error, "no such table: PRODUKT\r\n..\t\x01"),
+         "EOleException: no such table: PRODUKT"},
+        {"no description", answer(Script::Answer::Error, "", HRESULT(0x80041234)),
+         "EOleException: OLE error 80041234"},
+        {"only stops and blanks", answer(Script::Answer::Error, ". .\r\n", HRESULT(0x80041234)),
+         "EOleException: OLE error 80041234"},
+    };
+}
+
+TEST_P(BothPaths, BadAnswersRaiseTheirTextsLeaveTheDataSetClosedAndCloseStillResets) {
+    for (const BadAnswer& bad : BadAnswers()) {
+        SCOPED_TRACE(bad.what);
+        world.script = bad.script;
+        world.calls.clear();
+        Window w(GetParam());
+        EXPECT_EQ(bad.message, MessageOf([&] { w.dataSet.Open(); }));
+        EXPECT_FALSE(w.dataSet.Active());
+        EXPECT_EQ(0, w.dataSet.RecordCount());
+        // The reset goes out although the dataset never opened; its own
+        // failure (the script answers it too) is swallowed.
+        w.dataSet.Close();
+        ASSERT_EQ(2u, world.calls.size());
+        EXPECT_EQ(2, world.calls[1].options);
+        w.dataSet.Close();
+        EXPECT_EQ(2u, world.calls.size());
+    }
+}
+
+TEST_P(BothPaths, ServerErrorKeepsItsCode) {
+    world.script.answer = Script::Answer::Error;
+    world.script.description = "boom";
+    world.script.code = HRESULT(0x80041234);
+    Window w(GetParam());
+    try {
+        w.dataSet.Open();
+        FAIL() << "no exception";
+    } catch (const forms::EOleException& e) {
+        EXPECT_EQ(long(0x80041234), e.ErrorCode());
+    }
+}
+
+TEST_P(BothPaths, NoResetCallPacketIsClosedWithoutReset) {
+    world.script.bytes = SalesPacket(true);
+    Window w(GetParam());
+    w.dataSet.Open();
+    w.dataSet.Close();
+    EXPECT_EQ(1u, world.calls.size());
+    // The next answer without the property brings the reset back.
+    world.script.bytes = SalesPacket(false);
+    w.dataSet.Open();
+    w.dataSet.Close();
+    EXPECT_EQ(3u, world.calls.size());
+}
+
+TEST_F(RemoteTest, DestroyedDataSetSendsNoResetAndLetsGoOfTheServer) {
+    TDCOMConnection connection;
+    connection.ServerGUID = kAppServerClass;
+    {
+        TClientDataSet dataSet;
+        dataSet.SetRemoteServer(&connection);
+        dataSet.Open();
+    }
+    EXPECT_EQ(1u, world.calls.size());
+    connection.SetConnected(false);
+    EXPECT_EQ(0, world.objectsAlive);
+}
+
+TEST_F(RemoteTest, FieldOutsideTheColumnsIsAListError) {
+    Window w(Shape::AppServer);
+    w.dataSet.Open();
+    EXPECT_EQ("7", w.dataSet.Fields[3].AsString());
+    EXPECT_EQ("EListError: List index out of bounds (4)",
+              MessageOf([&] { w.dataSet.Fields[4]; }));
+    EXPECT_EQ("EListError: List index out of bounds (-1)",
+              MessageOf([&] { w.dataSet.Fields[-1]; }));
+    world.script.bytes = WriteDataPacket(
+        {TextColumn("A"), TextColumn("B"), TextColumn("C")},
+        {{std::string("a"), std::string("b"), std::string("c")}});
+    w.dataSet.Close();
+    w.dataSet.Open();
+    EXPECT_EQ("c", w.dataSet.Fields[2].AsString());
+    EXPECT_EQ("EListError: List index out of bounds (3)",
+              MessageOf([&] { w.dataSet.Fields[3]; }));
+}
+
+TEST_F(RemoteTest, ConnectFailuresRaiseOleSysError) {
+    struct Case {
+        const char* guid;
+        const char* progId;
+        const char* message;
+    };
+    // Under Wine the system has no texts for COM codes, so the fallback shows.
+    const Case cases[] = {
+        {kUnregisteredClass, "", "EOleSysError: OLE error 80040154"},
+        {"", "Morvik.NoSuchServer", "EOleSysError: OLE error 800401f3"},
+        {kNoDispatchClass, "", "EOleSysError: OLE error 80004002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TDCOMConnection connection;
+        connection.ServerGUID = c.guid;
+        connection.ServerName = c.progId;
+        EXPECT_EQ(c.message, MessageOf([&] { connection.SetConnected(true); }));
+        EXPECT_FALSE(connection.Connected());
+        // A dataset's Open connects first and fails the same way, staying closed.
+        TClientDataSet dataSet;
+        dataSet.Name = "ClientDataSet1";
+        dataSet.SetRemoteServer(&connection);
+        EXPECT_EQ(c.message, MessageOf([&] { dataSet.Open(); }));
+        EXPECT_FALSE(dataSet.Active());
+        dataSet.Close();
+    }
+    EXPECT_TRUE(world.calls.empty());
+    EXPECT_EQ(0, world.objectsAlive);
+}
+
+TEST_F(RemoteTest, ServerNameIsUsedOnlyWithoutClassId) {
+    TDCOMConnection connection;
+    connection.ServerGUID = kAppServerClass;
+    connection.ServerName = "Morvik.NoSuchServer";
+    connection.SetConnected(true);
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(RemoteTest, ConnectedStoredTrueConnectsInLoaded) {
+    for (bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        world.objectsMade = 0;
+        TDCOMConnection connection;
+        connection.ServerGUID = kAppServerClass;
+        connection.SetLoading(true);
+        connection.SetConnected(stored);
+        EXPECT_FALSE(connection.Connected());
+        EXPECT_EQ(0, world.objectsMade);
+        connection.SetLoading(false);
+        connection.Loaded();
+        EXPECT_EQ(stored, connection.Connected());
+        EXPECT_EQ(stored ? 1 : 0, world.objectsMade);
+    }
+}
+
+TEST_F(RemoteTest, DisconnectKeepsTheRowsAndTheNextOpenMakesANewObject) {
+    Window w(Shape::AppServer);
+    TClientDataSet second;
+    second.ProviderName = "DataSetProvider2";
+    second.SetRemoteServer(&w.connection);
+    w.connection.SetConnected(true);
+    w.dataSet.Open();
+    second.Open();
+    EXPECT_EQ(1, world.objectsMade);
+
+    w.connection.SetConnected(false);
+    EXPECT_FALSE(w.connection.Connected());
+    EXPECT_EQ(0, world.objectsAlive);  // both datasets let go of it
+    EXPECT_TRUE(w.dataSet.Active());
+    EXPECT_EQ(2, w.dataSet.RecordCount());
+    EXPECT_EQ("7", w.dataSet.Fields[3].AsString());
+
+    w.dataSet.Close();  // no server held: no reset
+    EXPECT_EQ(2u, world.calls.size());
+    w.dataSet.Open();
+    EXPECT_TRUE(w.connection.Connected());
+    EXPECT_EQ(2, world.objectsMade);
+    EXPECT_EQ(1, world.objectsAlive);
+    EXPECT_EQ(3u, world.calls.size());
+}
+
+TEST_F(RemoteTest, DestroyedConnectionReleasesTheObject) {
+    auto connection = std::make_unique<TDCOMConnection>();
+    connection->ServerGUID = kDispatchOnlyClass;
+    TClientDataSet dataSet;
+    dataSet.SetRemoteServer(connection.get());
+    dataSet.Open();
+    EXPECT_EQ(1, world.objectsAlive);
+    connection.reset();
+    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_EQ(nullptr, dataSet.RemoteServer());
+    EXPECT_EQ(2, dataSet.RecordCount());
+}
+
+TEST_F(RemoteTest, OpenWithoutConnectionIsMissingProvider) {
+    TClientDataSet dataSet;
+    dataSet.Name = "ClientDataSet2";
+    EXPECT_EQ("EDatabaseError: ClientDataSet2: Missing data provider or data packet",
+              MessageOf([&] { dataSet.Open(); }));
+}
+
+}  // namespace
