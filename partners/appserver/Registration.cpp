@@ -67,8 +67,12 @@ HRESULT RegisterServer() {
 }
 
 HRESULT UnregisterServer() {
-    HRESULT hr = UnRegisterTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, SYS_WIN32);
-    if (hr == TYPE_E_REGISTRYACCESS || hr == TYPE_E_LIBNOTREGISTERED) hr = S_OK;
+    HRESULT hr = S_OK;
+    BSTR registeredPath = nullptr;
+    if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, &registeredPath))) {
+        SysFreeString(registeredPath);
+        hr = UnRegisterTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, SYS_WIN32);
+    }
     HRESULT classes = DeleteTree(L"CLSID\\" + GuidText(CLSID_KestroCom));
     HRESULT progId = DeleteTree(kProgId);
     return FAILED(hr) ? hr : FAILED(classes) ? classes : progId;
