@@ -81,12 +81,25 @@ void TApplication::Run() {
         }
     }
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (DialogKey(msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
     terminated_ = true;
+}
+
+void TApplication::ProcessMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            return;
+        }
+        ProcessMessage(msg);
+    }
+}
+
+void TApplication::ProcessMessage(const MSG& msg) {
+    if (DialogKey(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
 }
 
 // Tab and Shift+Tab move between the controls of a form in tab order.

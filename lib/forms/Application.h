@@ -42,6 +42,9 @@ public:
     // Shows the main form as the start-up show mode says, then runs the
     // message loop until the quit message.
     void Run();
+    // Handles every message waiting in the queue, as the loop would, and
+    // returns without waiting for more.
+    void ProcessMessages();
     // Posts the quit message; never refuses.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -63,6 +66,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void RestoreFromMinimizedStart();
+    void ProcessMessage(const MSG& msg);
     bool DialogKey(const MSG& msg);
 
     HWND handle_ = nullptr;

@@ -1,0 +1,350 @@
+// The window built in this process from the program's own description, with
+// the real partners running: creation and Loaded order, layout, captions,
+// styles, tab order, the edits' change and key rules, load failures, and the
+// layout scaled for 120 pixels per inch.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "lib/forms/Application.h"
+#include "lib/forms/Exceptions.h"
+#include "lib/forms/FormLoader.h"
+#include "src/FrmDravelin.h"
+#include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/WindowProbe.h"
+
+namespace {
+
+using testsupport::RectIn;
+
+class Recorder : public forms::LoadObserver {
+public:
+    void Created(forms::TComponent& c) override { created.push_back(c.Name); }
+    void Loaded(forms::TComponent& c) override { loaded.push_back(c.Name); }
+    std::vector<std::string> created, loaded;
+};
+
+struct Rect {
+    long left, top, width, height;
+    bool operator==(const Rect& o) const {
+        return left == o.left && top == o.top && width == o.width && height == o.height;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << r.left << "," << r.top << " " << r.width << "x" << r.height;
+}
+Rect InParent(forms::TWinControl* c) {
+    RECT r = RectIn(c->Handle(), GetParent(c->Handle()));
+    return Rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+class FormWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        server_ = new testsupport::AppServerLog;
+        manager_ = new testsupport::ManagerControl;
+        ASSERT_TRUE(manager_->Start());
+        app_ = new forms::TApplication;
+        app_->Initialize();
+        form_ = new TFormDravelin(app_);
+        forms::ReadComponent(*form_, forms::DescriptionResource("TFORMDRAVELIN"), &recorder_);
+        form_->CreateHandle();
+    }
+    static void TearDownTestSuite() {
+        delete app_;  // with the form
+        app_ = nullptr;
+        form_ = nullptr;
+        delete manager_;
+        delete server_;
+    }
+    // Messages waiting for the window, through the application's own filters.
+    static void Pump() { app_->ProcessMessages(); }
+
+    static testsupport::AppServerLog* server_;
+    static testsupport::ManagerControl* manager_;
+    static forms::TApplication* app_;
+    static TFormDravelin* form_;
+    static Recorder recorder_;
+};
+testsupport::AppServerLog* FormWindowTest::server_ = nullptr;
+testsupport::ManagerControl* FormWindowTest::manager_ = nullptr;
+forms::TApplication* FormWindowTest::app_ = nullptr;
+TFormDravelin* FormWindowTest::form_ = nullptr;
+Recorder FormWindowTest::recorder_;
+
+TEST_F(FormWindowTest, ComponentsAreCreatedInDescriptionOrderAndLoadedNestedFirst) {
+    EXPECT_EQ(recorder_.created,
+              (std::vector<std::string>{"bsSkinPanel1", "bsSkinStdLabel1", "bsSkinStdLabel2", "bsSkinStdLabel3",
+                                        "bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3", "bsSkinPanel2",
+                                        "bsSkinTreeView1", "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel3",
+                                        "bsSkinForm1", "bsSkinData1", "bsCompressedStoredSkin1", "DdeClientConv1",
+                                        "DdeClientItem1", "DCOMConnection1", "ClientDataSet1", "ClientDataSet2"}));
+    EXPECT_EQ(recorder_.loaded,
+              (std::vector<std::string>{"FormDravelin", "bsSkinStdLabel1", "bsSkinStdLabel2", "bsSkinStdLabel3",
+                                        "bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3", "bsSkinPanel1",
+                                        "bsSkinTreeView1", "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel2",
+                                        "bsSkinPanel3", "bsSkinForm1", "bsSkinData1", "bsCompressedStoredSkin1",
+                                        "DdeClientConv1", "DdeClientItem1", "DCOMConnection1", "ClientDataSet1",
+                                        "ClientDataSet2"}));
+    for (const std::string& line : recorder_.loaded) std::printf("loaded %s\n", line.c_str());
+}
+
+TEST_F(FormWindowTest, FieldsReferencesAndHandlersAreBound) {
+    EXPECT_EQ(form_->bsSkinEdit3->Name, "bsSkinEdit3");
+    EXPECT_EQ(form_->ClientDataSet2->ProviderName, "DataSetProvider2");
+    EXPECT_EQ(form_->ClientDataSet1->RemoteServer(), form_->DCOMConnection1);
+    EXPECT_EQ(form_->DdeClientItem1->DdeConv(), form_->DdeClientConv1);
+    EXPECT_EQ(form_->bsSkinTreeView1->HScrollBar, form_->bsSkinScrollBar1);
+    EXPECT_EQ(form_->bsSkinTreeView1->VScrollBar, form_->bsSkinScrollBar2);
+    EXPECT_EQ(form_->bsSkinForm1->SkinData, form_->bsSkinData1);
+    EXPECT_EQ(form_->bsSkinData1->CompressedStoredSkin(), form_->bsCompressedStoredSkin1);
+    EXPECT_NE(form_->bsSkinData1->SkinFile().find("[version]"), std::string::npos);
+    EXPECT_TRUE(form_->OnShow);
+    EXPECT_TRUE(form_->DdeClientItem1->OnChange);
+    EXPECT_TRUE(form_->bsSkinEdit1->OnChange);
+    EXPECT_FALSE(form_->bsSkinEdit2->OnChange);
+    EXPECT_FALSE(form_->bsSkinEdit3->OnChange);
+    EXPECT_TRUE(form_->bsSkinEdit3->OnButtonClick);
+    EXPECT_TRUE(form_->bsSkinEdit3->OnKeyDown);
+    EXPECT_FALSE(form_->bsSkinEdit1->OnKeyDown);
+    // The partners were reached at load: the conversation, then the server.
+    EXPECT_TRUE(form_->DdeClientConv1->Connected());
+    EXPECT_TRUE(form_->DCOMConnection1->Connected());
+    EXPECT_TRUE(manager_->WaitForLogLine("connect DdeServerSale codepage=1004"));
+}
+
+TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
+    RECT outer;
+    GetWindowRect(form_->Handle(), &outer);
+    EXPECT_EQ(outer.left, 718);
+    EXPECT_EQ(outer.top, 1);
+    RECT client;
+    GetClientRect(form_->Handle(), &client);
+    EXPECT_EQ(client.right, 296);
+    EXPECT_EQ(client.bottom, 414);
+
+    const struct {
+        forms::TWinControl* control;
+        Rect rect;
+    } cases[] = {
+        {form_->bsSkinPanel1, {0, 0, 296, 81}},      {form_->bsSkinEdit1, {77, 5, 121, 20}},
+        {form_->bsSkinEdit2, {77, 29, 204, 20}},     {form_->bsSkinEdit3, {77, 52, 204, 20}},
+        {form_->bsSkinPanel2, {0, 81, 296, 292}},    {form_->bsSkinPanel3, {0, 373, 296, 41}},
+        // Both bars hidden at start: the tree takes the panel inside its edge.
+        {form_->bsSkinTreeView1, {1, 1, 294, 290}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InParent(c.control), c.rect) << c.control->Name;
+    EXPECT_FALSE(IsWindowVisible(form_->bsSkinScrollBar1->Handle()));
+    EXPECT_FALSE(IsWindowVisible(form_->bsSkinScrollBar2->Handle()));
+    const struct {
+        forms::TControl* label;
+        Rect rect;
+    } labels[] = {{form_->bsSkinStdLabel1, {8, 8, 48, 13}},
+                  {form_->bsSkinStdLabel2, {8, 32, 48, 13}},
+                  {form_->bsSkinStdLabel3, {8, 56, 48, 13}}};
+    for (const auto& l : labels) {
+        EXPECT_EQ((Rect{l.label->Left, l.label->Top, l.label->Width, l.label->Height}), l.rect) << l.label->Name;
+        EXPECT_EQ(l.label->Parent(), form_->bsSkinPanel1);
+    }
+    // The barcode field's button sits at its right end, inside it.
+    HWND button = form_->bsSkinEdit3->ButtonHandle();
+    ASSERT_NE(button, nullptr);
+    RECT b = RectIn(button, form_->bsSkinEdit3->Handle());
+    RECT e;
+    GetClientRect(form_->bsSkinEdit3->Handle(), &e);
+    EXPECT_EQ(b.right, e.right);
+    EXPECT_EQ(form_->bsSkinEdit1->ButtonHandle(), nullptr);
+}
+
+TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
+    ASSERT_EQ(GetACP(), 950u);
+    EXPECT_EQ(Hex(testsupport::ControlText(form_->Handle())), "befaa576b0e2bbf9");  // 歷史售價
+    EXPECT_EQ(Hex(form_->bsSkinStdLabel1->Caption), "abc8a4e1a54eb8b9");           // 客戶代號
+    EXPECT_EQ(Hex(form_->bsSkinStdLabel2->Caption), "abc8a4e1a657bad9");           // 客戶名稱
+    EXPECT_EQ(Hex(form_->bsSkinStdLabel3->Caption), "befaa576ab7eb8b9");           // 歷史品號
+    LONG exStyle = GetWindowLongA(form_->Handle(), GWL_EXSTYLE);
+    EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(exStyle & WS_EX_LAYERED);
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(form_->Handle(), nullptr, &alpha, &flags));
+    EXPECT_EQ(alpha, 255);
+    EXPECT_TRUE(flags & LWA_ALPHA);
+    LONG style = GetWindowLongA(form_->Handle(), GWL_STYLE);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));  // no caption buttons of its own
+    EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
+    EXPECT_FALSE(IsWindowVisible(form_->Handle()));  // hidden until shown
+}
+
+TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    Pump();
+    forms::TWinControl* order[] = {form_->bsSkinEdit1, form_->bsSkinEdit2, form_->bsSkinEdit3,
+                                   form_->bsSkinTreeView1, form_->bsSkinEdit1};
+    EXPECT_EQ(GetFocus(), order[0]->Handle()) << "first activation focuses the customer code field";
+    order[0]->SetFocus();
+    for (size_t i = 1; i < std::size(order); ++i) {
+        PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+        Pump();
+        EXPECT_EQ(GetFocus(), order[i]->Handle()) << "after Tab number " << i;
+    }
+    form_->SelectNext(form_->bsSkinEdit1, false);
+    EXPECT_EQ(GetFocus(), form_->bsSkinTreeView1->Handle());
+}
+
+TEST_F(FormWindowTest, ProgramTextRunsOnChangeInsideTheSetterOnlyWhenBytesDiffer) {
+    forms::TbsSkinEdit* edit = form_->bsSkinEdit1;
+    forms::TNotifyEvent saved = edit->OnChange;
+    std::vector<std::string> seen;
+    edit->OnChange = [&](forms::TComponent*) { seen.push_back(edit->Text()); };
+
+    edit->SetText("C001");
+    EXPECT_EQ(seen, std::vector<std::string>{"C001"}) << "the event ran before the setter returned";
+    EXPECT_EQ(testsupport::ControlText(edit->Handle()), "C001");
+    edit->SetText("C001");
+    EXPECT_EQ(seen.size(), 1u) << "equal text: no event";
+    edit->SetText("c001");
+    EXPECT_EQ(seen.size(), 2u) << "bytes differ in case only";
+    Pump();
+    EXPECT_EQ(seen.size(), 2u) << "nothing queued runs it once more";
+
+    // The user's changes: one event per change.
+    edit->SetFocus();
+    SendMessageA(edit->Handle(), EM_SETSEL, 4, 4);
+    PostMessageA(edit->Handle(), WM_CHAR, 'X', 1);
+    Pump();
+    EXPECT_EQ(seen.back(), "c001X");
+    EXPECT_EQ(seen.size(), 3u);
+    SendMessageA(edit->Handle(), EM_SETSEL, 0, -1);
+    SendMessageA(edit->Handle(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(seen.back(), "");
+    EXPECT_EQ(edit->Text(), "");
+    testsupport::SetControlText(edit->Handle(), "from outside");
+    EXPECT_EQ(seen.back(), "from outside");
+    EXPECT_EQ(seen.size(), 5u);
+
+    // An exception raised by the handler reaches whoever set the text.
+    edit->OnChange = [](forms::TComponent*) { throw forms::Exception("raised in the handler"); };
+    EXPECT_THROW(edit->SetText("close"), forms::Exception);
+    edit->OnChange = saved;
+    edit->SetText("");
+}
+
+TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandler) {
+    for (forms::TbsSkinEdit* edit : {form_->bsSkinEdit1, form_->bsSkinEdit2}) {
+        edit->SetText("abc");
+        int changes = 0;
+        forms::TNotifyEvent saved = edit->OnChange;
+        edit->OnChange = [&](forms::TComponent*) { ++changes; };
+        edit->SetFocus();
+        PostMessageA(edit->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+        PostMessageA(edit->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+        Pump();
+        EXPECT_EQ(testsupport::ControlText(edit->Handle()), "abc") << edit->Name;
+        EXPECT_EQ(changes, 0) << edit->Name;
+        edit->OnChange = saved;
+        edit->SetText("");
+    }
+
+    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
+    forms::TKeyEvent savedKey = barcode->OnKeyDown;
+    std::vector<int> keys;
+    barcode->OnKeyDown = [&](forms::TComponent* sender, std::uint16_t& key, forms::TShiftState) {
+        EXPECT_EQ(sender, barcode);
+        keys.push_back(key);
+    };
+    barcode->SetText("471");
+    barcode->SetFocus();
+    DWORD start = 0, end = 0;
+    SendMessageA(barcode->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end - start, 3u) << "the focus selects the whole text";
+    SendMessageA(barcode->Handle(), EM_SETSEL, 3, 3);
+    PostMessageA(barcode->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(barcode->Handle(), WM_KEYDOWN, '9', 1);
+    Pump();
+    EXPECT_EQ(keys, (std::vector<int>{13, '9'}));
+    EXPECT_EQ(barcode->Text(), "4719") << "Enter inserted nothing; the digit went in";
+    barcode->OnKeyDown = savedKey;
+
+    int clicks = 0;
+    forms::TNotifyEvent savedClick = barcode->OnButtonClick;
+    barcode->OnButtonClick = [&](forms::TComponent*) { ++clicks; };
+    SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
+    Pump();
+    EXPECT_EQ(clicks, 1);
+    barcode->OnButtonClick = savedClick;
+    barcode->SetText("");
+}
+
+// Loads that fail: nothing finishes loading, so no partner is contacted.
+TEST_F(FormWindowTest, DamagedStoredSkinAndUnknownClassFailTheLoad) {
+    std::string good = forms::DescriptionResource("TFORMDRAVELIN");
+    size_t data = good.find("CompressedData = {");
+    ASSERT_NE(data, std::string::npos);
+    size_t hex = good.find_first_not_of(" \r\n", data + 18);
+    std::string damaged = good;
+    damaged.replace(hex, 8, "00000000");
+
+    std::string unknown = good;
+    size_t cls = unknown.find("TClientDataSet");
+    unknown.replace(cls, 14, "TClientDataSex");
+
+    const struct {
+        const std::string* text;
+        const char* className;
+        const char* message;
+    } cases[] = {{&damaged, "EDecompressionError", "compression error"},
+                 {&unknown, "EClassNotFound", "Class TClientDataSex not found"}};
+    for (const auto& c : cases) {
+        Recorder recorder;
+        auto form = std::make_unique<TFormDravelin>(app_);
+        try {
+            forms::ReadComponent(*form, *c.text, &recorder);
+            ADD_FAILURE() << c.className << " not raised";
+        } catch (const forms::Exception& e) {
+            EXPECT_STREQ(e.ClassName(), c.className);
+            EXPECT_NE(e.Message().find(c.message), std::string::npos) << e.Message();
+        }
+        EXPECT_TRUE(recorder.loaded.empty()) << c.className;
+    }
+}
+
+TEST_F(FormWindowTest, LayoutScalesWithTheTextHeightAt120PixelsPerInch) {
+    auto form = std::make_unique<TFormDravelin>(app_);
+    std::string text = forms::DescriptionResource("TFORMDRAVELIN");
+    // The partners are not what this is about: leave them out of this copy.
+    text = text.substr(0, text.find("  object DdeClientConv1")) + "end\n";
+    forms::ReadComponent(*form, text);
+    form->ApplyPixelsPerInch(120);
+    EXPECT_EQ(form->Font.Height, -14);  // -11 * 120 / 96
+    int textHeight = form->TextHeight;
+    ASSERT_GT(textHeight, 13);
+    auto scaled = [&](int v) { return MulDiv(v, textHeight, 13); };
+    form->CreateHandle();
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, scaled(296));
+    EXPECT_EQ(client.bottom, scaled(414));
+    EXPECT_EQ(InParent(form->bsSkinEdit1), (Rect{scaled(77), scaled(5), scaled(121), scaled(20)}));
+    EXPECT_EQ(InParent(form->bsSkinEdit3), (Rect{scaled(77), scaled(52), scaled(204), scaled(20)}));
+    EXPECT_EQ(InParent(form->bsSkinPanel1).height, scaled(81));
+    EXPECT_EQ(InParent(form->bsSkinPanel3).height, scaled(41));
+    EXPECT_EQ(form->bsSkinStdLabel2->Top, scaled(32));
+    RECT outer;
+    GetWindowRect(form->Handle(), &outer);
+    EXPECT_EQ(outer.left, 718) << "the window's own position is not scaled";
+}
+
+}  // namespace
