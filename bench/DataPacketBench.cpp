@@ -14,14 +14,6 @@ namespace {
 
 constexpr int kRows = 10000;
 
-Column Col(const char* name, FieldKind kind, int width = 0) {
-    Column c;
-    c.Name = name;
-    c.Kind = kind;
-    c.Width = width;
-    return c;
-}
-
 // Product rows: id, name, unit price.
 const std::vector<uint8_t>& ProductPacket() {
     static const std::vector<uint8_t> bytes = [] {
@@ -29,9 +21,9 @@ const std::vector<uint8_t>& ProductPacket() {
         for (int i = 0; i < kRows; ++i)
             rows.push_back({std::to_string(4710000000000 + i),
                             "\xAC\xF5\xB8\xAD product " + std::to_string(i), 10.0 + i * 0.25});
-        return WriteDataPacket({Col("PROD_ID", FieldKind::Text, 20),
-                                Col("PROD_NAME", FieldKind::Text, 60),
-                                Col("U_PRICE", FieldKind::Float)},
+        return WriteDataPacket({MakeColumn("PROD_ID", FieldKind::Text, 20),
+                                MakeColumn("PROD_NAME", FieldKind::Text, 60),
+                                MakeColumn("U_PRICE", FieldKind::Float)},
                                rows);
     }();
     return bytes;
@@ -44,8 +36,9 @@ const std::vector<uint8_t>& SaleLinePacket() {
         for (int i = 0; i < kRows; ++i)
             rows.push_back({MakeDateTime(2020 + i % 5, 1 + i % 12, 1 + i % 28, i % 24, i % 60),
                             double(1 + i % 9), 99.5 + i});
-        return WriteDataPacket({Col("bill_date", FieldKind::DateTime), Col("qty", FieldKind::Float),
-                                Col("u_price", FieldKind::Currency)},
+        return WriteDataPacket({MakeColumn("bill_date", FieldKind::DateTime),
+                                MakeColumn("qty", FieldKind::Float),
+                                MakeColumn("u_price", FieldKind::Currency)},
                                rows);
     }();
     return bytes;
@@ -70,10 +63,18 @@ void Copy(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void BM_DecodeProducts(benchmark::State& s) { Decode(s, ProductPacket()); }
-void BM_MemcpyProducts(benchmark::State& s) { Copy(s, ProductPacket()); }
-void BM_DecodeSaleLines(benchmark::State& s) { Decode(s, SaleLinePacket()); }
-void BM_MemcpySaleLines(benchmark::State& s) { Copy(s, SaleLinePacket()); }
+void BM_DecodeProducts(benchmark::State& s) {
+    Decode(s, ProductPacket());
+}
+void BM_MemcpyProducts(benchmark::State& s) {
+    Copy(s, ProductPacket());
+}
+void BM_DecodeSaleLines(benchmark::State& s) {
+    Decode(s, SaleLinePacket());
+}
+void BM_MemcpySaleLines(benchmark::State& s) {
+    Copy(s, SaleLinePacket());
+}
 
 BENCHMARK(BM_DecodeProducts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyProducts)->Unit(benchmark::kMicrosecond);

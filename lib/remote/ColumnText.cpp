@@ -11,7 +11,9 @@ namespace {
 constexpr int32_t kLastDay = 3652059; // 9999-12-31
 constexpr int64_t kMsPerDay = 86400000;
 
-std::string UpToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
+std::string UpToNul(const std::string& text) {
+    return text.substr(0, text.find('\0'));
+}
 
 std::string DefaultWideToAnsi(const std::u16string& text) {
     std::string out;
@@ -202,8 +204,12 @@ std::string Picture(const std::string& pattern, const Moment& m, const RegionalS
     return out;
 }
 
-bool ValidDay(int32_t day) { return day >= 1 && day <= kLastDay; }
-bool ValidTime(int32_t ms) { return ms >= 0 && ms < kMsPerDay; }
+bool ValidDay(int32_t day) {
+    return day >= 1 && day <= kLastDay;
+}
+bool ValidTime(int32_t ms) {
+    return ms >= 0 && ms < kMsPerDay;
+}
 
 std::string DateTimeText(double milliseconds, const RegionalSettings& s) {
     if (!(std::fabs(milliseconds) < double(kLastDay + 1) * double(kMsPerDay)))

@@ -21,9 +21,9 @@ struct RegionalSettings {
     std::string LongTimePattern = "h:mm:ss tt";
     std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    std::array<std::string, 12> LongMonthNames = {
-        "January", "February", "March",     "April",   "May",      "June",
-        "July",    "August",   "September", "October", "November", "December"};
+    std::array<std::string, 12> LongMonthNames = {"January",   "February", "March",    "April",
+                                                  "May",       "June",     "July",     "August",
+                                                  "September", "October",  "November", "December"};
     // Sunday first.
     std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::array<std::string, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -42,7 +42,6 @@ struct RegionalSettings {
 // date-times by the regional patterns; null as the empty text. Booleans give
 // "True"/"False", bytes and blobs their bytes as held, unknown kinds and
 // dates outside 0001..9999 the empty text.
-std::string ColumnText(const Value& value, const Column& column,
-                       const RegionalSettings& settings);
+std::string ColumnText(const Value& value, const Column& column, const RegionalSettings& settings);
 
 } // namespace remote

@@ -37,7 +37,9 @@ bool SameText(std::string_view a, std::string_view b) {
            });
 }
 
-[[noreturn]] void Fail(const std::string& what) { throw PacketError("data packet: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw PacketError("data packet: " + what);
+}
 
 // Bounds-checked little-endian reads over the packet.
 class Cursor {
@@ -90,7 +92,9 @@ int64_t SignExtend(uint64_t v, size_t width) {
     return int64_t(v);
 }
 
-bool IsPrefixWidth(size_t width) { return width == 1 || width == 2 || width == 4; }
+bool IsPrefixWidth(size_t width) {
+    return width == 1 || width == 2 || width == 4;
+}
 
 Property ReadProperty(Cursor& in) {
     Property prop;
@@ -420,82 +424,51 @@ Encoding EncodingOf(const Column& c, const std::vector<Row>& rows, size_t index)
             Fail("width too large for column " + c.Name);
         return uint16_t(bytes);
     };
-    Encoding e;
     switch (c.Kind) {
     case FieldKind::FixedText:
-        e = {kText, fixedSize(width), nullptr, width};
-        break;
+        return {kText, fixedSize(width), nullptr, width};
     case FieldKind::Text:
-        e = {kText | kVariable, prefixFor(width), nullptr, width};
-        break;
+        return {kText | kVariable, prefixFor(width), nullptr, width};
     case FieldKind::WideText:
-        e = {kWideText | kVariable, prefixFor(width * 2), nullptr, width};
-        break;
-    case FieldKind::Memo:
-        e = {kBytes | kVariable, 4, "Text"};
-        break;
-    case FieldKind::WideMemo:
-        e = {kBytes | kVariable, 4, "WideText"};
-        break;
-    case FieldKind::Blob:
-        e = {kBytes | kVariable, 4, "Binary"};
-        break;
+        return {kWideText | kVariable, prefixFor(width * 2), nullptr, width};
     case FieldKind::Bytes:
-        e = {kBytes, fixedSize(width)};
-        break;
-    case FieldKind::Int8:
-        e = {kSigned, 1};
-        break;
-    case FieldKind::Int16:
-        e = {kSigned, 2};
-        break;
-    case FieldKind::Int32:
-        e = {kSigned, 4};
-        break;
-    case FieldKind::Int64:
-        e = {kSigned, 8};
-        break;
-    case FieldKind::AutoInc:
-        e = {kSigned, 4, "Autoinc"};
-        break;
-    case FieldKind::UInt8:
-        e = {kUnsigned, 1};
-        break;
-    case FieldKind::UInt16:
-        e = {kUnsigned, 2};
-        break;
-    case FieldKind::UInt32:
-        e = {kUnsigned, 4};
-        break;
-    case FieldKind::Boolean:
-        e = {kBoolean, 2};
-        break;
-    case FieldKind::Float:
-        e = {kFloat, 8};
-        break;
-    case FieldKind::Currency:
-        e = {kFloat, 8, "Money"};
-        break;
+        return {kBytes, fixedSize(width)};
     case FieldKind::Bcd:
     case FieldKind::WideBcd:
         if (width > int(kMaxBcdDigits))
             Fail("more than 64 digits in column " + c.Name);
-        e = {kBcd, kBcdSize, c.Kind == FieldKind::WideBcd ? "FMTBcd" : nullptr, width,
-             std::clamp(c.Decimals, 0, width)};
+        return {kBcd, kBcdSize, c.Kind == FieldKind::WideBcd ? "FMTBcd" : nullptr, width,
+                std::clamp(c.Decimals, 0, width)};
+    default:
         break;
-    case FieldKind::Date:
-        e = {kDate, 4};
-        break;
-    case FieldKind::Time:
-        e = {kTime, 4};
-        break;
-    case FieldKind::DateTime:
-        e = {kDateTime, 8};
-        break;
-    case FieldKind::Unknown:
-        Fail("column " + c.Name + " has no kind");
     }
-    return e;
+    // Kinds whose encoding does not depend on the values.
+    static const struct {
+        FieldKind Kind;
+        Encoding Value;
+    } kFixed[] = {
+        {FieldKind::Memo, {kBytes | kVariable, 4, "Text"}},
+        {FieldKind::WideMemo, {kBytes | kVariable, 4, "WideText"}},
+        {FieldKind::Blob, {kBytes | kVariable, 4, "Binary"}},
+        {FieldKind::Int8, {kSigned, 1}},
+        {FieldKind::Int16, {kSigned, 2}},
+        {FieldKind::Int32, {kSigned, 4}},
+        {FieldKind::Int64, {kSigned, 8}},
+        {FieldKind::AutoInc, {kSigned, 4, "Autoinc"}},
+        {FieldKind::UInt8, {kUnsigned, 1}},
+        {FieldKind::UInt16, {kUnsigned, 2}},
+        {FieldKind::UInt32, {kUnsigned, 4}},
+        {FieldKind::Boolean, {kBoolean, 2}},
+        {FieldKind::Float, {kFloat, 8}},
+        {FieldKind::Currency, {kFloat, 8, "Money"}},
+        {FieldKind::Date, {kDate, 4}},
+        {FieldKind::Time, {kTime, 4}},
+        {FieldKind::DateTime, {kDateTime, 8}},
+    };
+    for (const auto& f : kFixed)
+        if (f.Kind == c.Kind)
+            return f.Value;
+    Fail("column " + c.Name + " has no kind");
 }
 
 void WriteIntegerProperty(Buffer& out, const char* name, int value) {
@@ -705,6 +678,15 @@ DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int se
     return DateTime{double(DayNumber(year, month, day)) * 86400000.0 + ms};
 }
 
+Column MakeColumn(std::string name, FieldKind kind, int width, int decimals) {
+    Column c;
+    c.Name = std::move(name);
+    c.Kind = kind;
+    c.Width = width;
+    c.Decimals = decimals;
+    return c;
+}
+
 const Property* DataPacket::FindProperty(std::string_view name) const {
     for (const Property& prop : Properties)
         if (prop.Name == name)
@@ -714,7 +696,8 @@ const Property* DataPacket::FindProperty(std::string_view name) const {
 
 bool DataPacket::NoResetCall() const {
     const Property* prop = FindProperty("NO_RESET_CALL");
-    return prop && (prop->Value.empty() || prop->Value.find_first_not_of('\0') != std::string::npos);
+    return prop &&
+           (prop->Value.empty() || prop->Value.find_first_not_of('\0') != std::string::npos);
 }
 
 DataPacket ReadDataPacket(const uint8_t* data, size_t size) {

@@ -106,12 +106,16 @@ struct Column {
     // Width and ignores what stands here.
     uint16_t Type = 0;
     uint16_t Size = 0;
-    uint16_t Attributes = 0; // 0x0002 read-only (seen on auto-increment keys)
-    std::string Subtype;     // field property SUBTYPE, trailing NUL trimmed
-    int Width = 0;           // field property WIDTH: characters of text, precision of BCD
-    int Decimals = 0;        // field property DECIMALS: scale of BCD
+    uint16_t Attributes = 0;          // 0x0002 read-only (seen on auto-increment keys)
+    std::string Subtype;              // field property SUBTYPE, trailing NUL trimmed
+    int Width = 0;                    // field property WIDTH: characters of text, precision of BCD
+    int Decimals = 0;                 // field property DECIMALS: scale of BCD
     std::vector<Property> Properties; // field properties other than those three
 };
+
+// A column for the writer: name, kind, and for texts the declared width (for
+// BCD the precision and scale).
+Column MakeColumn(std::string name, FieldKind kind, int width = 0, int decimals = 0);
 
 // Packed decimal as the BCD structure holds it. Digits are '0'..'9', most
 // significant first, at most 64; the last Places of them follow the decimal
@@ -162,23 +166,31 @@ struct Null {};
 using Value = std::variant<Null, std::string, std::u16string, int64_t, bool, double, Bcd, Date,
                            Time, DateTime>;
 
-inline bool IsNull(const Value& value) { return std::holds_alternative<Null>(value); }
+inline bool IsNull(const Value& value) {
+    return std::holds_alternative<Null>(value);
+}
 
 using Row = std::vector<Value>;
 
-inline bool operator==(const Null&, const Null&) { return true; }
+inline bool operator==(const Null&, const Null&) {
+    return true;
+}
 inline bool operator==(const Bcd& a, const Bcd& b) {
     return a.Negative == b.Negative && a.Places == b.Places && a.Digits == b.Digits;
 }
-inline bool operator==(const Date& a, const Date& b) { return a.Day == b.Day; }
-inline bool operator==(const Time& a, const Time& b) { return a.Millisecond == b.Millisecond; }
+inline bool operator==(const Date& a, const Date& b) {
+    return a.Day == b.Day;
+}
+inline bool operator==(const Time& a, const Time& b) {
+    return a.Millisecond == b.Millisecond;
+}
 inline bool operator==(const DateTime& a, const DateTime& b) {
     return a.Milliseconds == b.Milliseconds;
 }
 
 struct DataPacket {
     std::vector<Column> Columns;
-    std::vector<Row> Rows; // each with one value per column
+    std::vector<Row> Rows;            // each with one value per column
     std::vector<Property> Properties; // dataset properties, in packet order
 
     const Property* FindProperty(std::string_view name) const;

@@ -21,27 +21,52 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 // The 24-byte header; records start right after the metadata.
-Bytes Packet(uint16_t fieldCount, int32_t recordCount, const Bytes& metadata, const Bytes& records) {
+Bytes Packet(uint16_t fieldCount, int32_t recordCount, const Bytes& metadata,
+             const Bytes& records) {
     const size_t recordsAt = 24 + metadata.size();
     const uint32_t rc = uint32_t(recordCount);
-    Bytes header = {0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00,
-                    uint8_t(fieldCount), uint8_t(fieldCount >> 8), uint8_t(rc), uint8_t(rc >> 8),
-                    uint8_t(rc >> 16), uint8_t(rc >> 24), 0x03, 0x00, 0x00, 0x00,
-                    uint8_t(recordsAt), uint8_t(recordsAt >> 8)};
+    Bytes header = {0x96,
+                    0x19,
+                    0xE0,
+                    0xBD,
+                    0x01,
+                    0x00,
+                    0x00,
+                    0x00,
+                    0x18,
+                    0x00,
+                    0x00,
+                    0x00,
+                    uint8_t(fieldCount),
+                    uint8_t(fieldCount >> 8),
+                    uint8_t(rc),
+                    uint8_t(rc >> 8),
+                    uint8_t(rc >> 16),
+                    uint8_t(rc >> 24),
+                    0x03,
+                    0x00,
+                    0x00,
+                    0x00,
+                    uint8_t(recordsAt),
+                    uint8_t(recordsAt >> 8)};
     return Cat({header, metadata, records});
 }
 
-Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+Bytes Text(const char* s) {
+    return Bytes(s, s + std::strlen(s));
+}
 
-DataPacket Read(const Bytes& b) { return ReadDataPacket(b.data(), b.size()); }
+DataPacket Read(const Bytes& b) {
+    return ReadDataPacket(b.data(), b.size());
+}
 
 // The worked example of the layout sheet, all 72 bytes.
 const Bytes kWorkedExample = {
-    0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01, 0x00,
-    0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D, 0x45, 0x01, 0x00, 0x49,
-    0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x57, 0x49, 0x44, 0x54, 0x48, 0x02, 0x00, 0x02, 0x00, 0x14,
-    0x00, 0x02, 0x49, 0x44, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0x03, 0x41, 0x6E, 0x6E, 0x07, 0x00, 0x00, 0x00};
+    0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
+    0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D, 0x45, 0x01,
+    0x00, 0x49, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x57, 0x49, 0x44, 0x54, 0x48, 0x02, 0x00,
+    0x02, 0x00, 0x14, 0x00, 0x02, 0x49, 0x44, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x03, 0x41, 0x6E, 0x6E, 0x07, 0x00, 0x00, 0x00};
 
 TEST(DataPacketReader, ReadsTheWorkedExample) {
     const DataPacket p = Read(kWorkedExample);
@@ -176,9 +201,9 @@ TEST(DataPacketReader, TextsWideTextsMemosAndBytes) {
         EXPECT_EQ(p.Columns[i].Kind, kinds[i]) << i;
     EXPECT_EQ(p.Columns[1].Width, 300);
     EXPECT_EQ(p.Columns[3].Subtype, "Text");
-    EXPECT_EQ(p.Rows.at(0), (Row{std::string("ab\0\0", 4), std::string("xyz"), std::u16string(u"H\u00e9"),
-                                 std::string("\r\n"), std::string("\0", 1),
-                                 std::string("\x01\x00\xFF", 3)}));
+    EXPECT_EQ(p.Rows.at(0),
+              (Row{std::string("ab\0\0", 4), std::string("xyz"), std::u16string(u"H\u00e9"),
+                   std::string("\r\n"), std::string("\0", 1), std::string("\x01\x00\xFF", 3)}));
 }
 
 TEST(DataPacketReader, BcdAndWideBcd) {
@@ -194,9 +219,9 @@ TEST(DataPacketReader, BcdAndWideBcd) {
         {0x00, 0x00},
     });
     const Bytes records = {
-        0x00, 0x00,                               //
-        0x06, 0x82, 0x12, 0x34, 0x56, 0x00,       // -1234.56
-        0x07, 0x03, 0x00, 0x01, 0x23, 0x40,       // 0001.234 (7 digits, 3 places)
+        0x00, 0x00,                         //
+        0x06, 0x82, 0x12, 0x34, 0x56, 0x00, // -1234.56
+        0x07, 0x03, 0x00, 0x01, 0x23, 0x40, // 0001.234 (7 digits, 3 places)
     };
     const DataPacket p = Read(Packet(2, 1, metadata, records));
     EXPECT_EQ(p.Columns[0].Kind, FieldKind::Bcd);
@@ -208,9 +233,9 @@ TEST(DataPacketReader, BcdAndWideBcd) {
 
 TEST(DataPacketReader, DatesTimesAndDateTimes) {
     const Bytes metadata = {
-        0x01, 'D', 0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, //
-        0x01, 'T', 0x04, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, //
-        0x01, 'S', 0x08, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, //
+        0x01, 'D',  0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, //
+        0x01, 'T',  0x04, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, //
+        0x01, 'S',  0x08, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, //
         0x00, 0x00,
     };
     const Bytes records = {
@@ -223,7 +248,8 @@ TEST(DataPacketReader, DatesTimesAndDateTimes) {
     EXPECT_EQ(p.Columns[0].Kind, FieldKind::Date);
     EXPECT_EQ(p.Columns[1].Kind, FieldKind::Time);
     EXPECT_EQ(p.Columns[2].Kind, FieldKind::DateTime);
-    EXPECT_EQ(p.Rows.at(0), (Row{Date{730120}, Time{37230500}, MakeDateTime(2024, 3, 5, 13, 45, 7)}));
+    EXPECT_EQ(p.Rows.at(0),
+              (Row{Date{730120}, Time{37230500}, MakeDateTime(2024, 3, 5, 13, 45, 7)}));
 }
 
 TEST(DataPacketReader, DayNumbersFollowTheEngineCalendar) {
@@ -243,16 +269,17 @@ TEST(DataPacketReader, DayNumbersFollowTheEngineCalendar) {
 
 TEST(DataPacketReader, UnknownTypesAreSkippedAndTheRestStaysInStep) {
     const Bytes metadata = {
-        0x01, 'X', 0x03, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, // base 12, fixed 3
-        0x01, 'Y', 0x02, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, // base 13, 2-byte prefix
-        0x01, 'I', 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, //
+        0x01, 'X',  0x03, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, // base 12, fixed 3
+        0x01, 'Y',  0x02, 0x00, 0x4D, 0x00, 0x00, 0x00, 0x00, 0x00, // base 13, 2-byte prefix
+        0x01, 'I',  0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, //
         0x00, 0x00,
     };
     const Bytes records = {0x00, 0x00, 0xAA, 0xBB, 0xCC, 0x02, 0x00, 0x11, 0x22, 0x2A, 0x00};
     const DataPacket p = Read(Packet(3, 1, metadata, records));
     EXPECT_EQ(p.Columns[0].Kind, FieldKind::Unknown);
     EXPECT_EQ(p.Columns[1].Kind, FieldKind::Unknown);
-    EXPECT_EQ(p.Rows.at(0), (Row{std::string("\xAA\xBB\xCC"), std::string("\x11\x22"), int64_t{42}}));
+    EXPECT_EQ(p.Rows.at(0),
+              (Row{std::string("\xAA\xBB\xCC"), std::string("\x11\x22"), int64_t{42}}));
 }
 
 // An empty result: metadata, dataset properties (NO_RESET_CALL among others

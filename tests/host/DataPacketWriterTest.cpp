@@ -9,15 +9,6 @@ using namespace remote;
 
 namespace {
 
-Column Col(const char* name, FieldKind kind, int width = 0, int decimals = 0) {
-    Column c;
-    c.Name = name;
-    c.Kind = kind;
-    c.Width = width;
-    c.Decimals = decimals;
-    return c;
-}
-
 DataPacket RoundTrip(const std::vector<Column>& columns, const std::vector<Row>& rows,
                      const WriteOptions& options = {}) {
     const std::vector<uint8_t> bytes = WriteDataPacket(columns, rows, options);
@@ -26,31 +17,31 @@ DataPacket RoundTrip(const std::vector<Column>& columns, const std::vector<Row>&
 
 TEST(DataPacketWriter, WritesTheWorkedExampleByteForByte) {
     const std::vector<uint8_t> expected = {
-        0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00,
-        0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D,
-        0x45, 0x01, 0x00, 0x49, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x57, 0x49, 0x44, 0x54,
-        0x48, 0x02, 0x00, 0x02, 0x00, 0x14, 0x00, 0x02, 0x49, 0x44, 0x04, 0x00, 0x01, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x41, 0x6E, 0x6E, 0x07, 0x00,
-        0x00, 0x00};
-    EXPECT_EQ(WriteDataPacket({Col("NAME", FieldKind::Text, 20), Col("ID", FieldKind::Int32)},
-                              {{std::string("Ann"), int64_t{7}}}),
+        0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
+        0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D, 0x45, 0x01,
+        0x00, 0x49, 0x00, 0x00, 0x00, 0x01, 0x00, 0x05, 0x57, 0x49, 0x44, 0x54, 0x48, 0x02, 0x00,
+        0x02, 0x00, 0x14, 0x00, 0x02, 0x49, 0x44, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x03, 0x41, 0x6E, 0x6E, 0x07, 0x00, 0x00, 0x00};
+    EXPECT_EQ(WriteDataPacket(
+                  {MakeColumn("NAME", FieldKind::Text, 20), MakeColumn("ID", FieldKind::Int32)},
+                  {{std::string("Ann"), int64_t{7}}}),
               expected);
 }
 
 TEST(DataPacketWriter, EveryKindRoundTripsWithItsValuesAndNulls) {
     const std::vector<Column> columns = {
-        Col("FX", FieldKind::FixedText, 6), Col("TX", FieldKind::Text, 10),
-        Col("WT", FieldKind::WideText, 10), Col("MO", FieldKind::Memo),
-        Col("WM", FieldKind::WideMemo),     Col("I1", FieldKind::Int8),
-        Col("I2", FieldKind::Int16),        Col("I4", FieldKind::Int32),
-        Col("I8", FieldKind::Int64),        Col("U1", FieldKind::UInt8),
-        Col("U2", FieldKind::UInt16),       Col("U4", FieldKind::UInt32),
-        Col("AI", FieldKind::AutoInc),      Col("BO", FieldKind::Boolean),
-        Col("FL", FieldKind::Float),        Col("CU", FieldKind::Currency),
-        Col("BC", FieldKind::Bcd, 18, 4),   Col("WB", FieldKind::WideBcd, 30, 10),
-        Col("DA", FieldKind::Date),         Col("TI", FieldKind::Time),
-        Col("DT", FieldKind::DateTime),     Col("BY", FieldKind::Bytes, 3),
-        Col("BL", FieldKind::Blob),
+        MakeColumn("FX", FieldKind::FixedText, 6), MakeColumn("TX", FieldKind::Text, 10),
+        MakeColumn("WT", FieldKind::WideText, 10), MakeColumn("MO", FieldKind::Memo),
+        MakeColumn("WM", FieldKind::WideMemo),     MakeColumn("I1", FieldKind::Int8),
+        MakeColumn("I2", FieldKind::Int16),        MakeColumn("I4", FieldKind::Int32),
+        MakeColumn("I8", FieldKind::Int64),        MakeColumn("U1", FieldKind::UInt8),
+        MakeColumn("U2", FieldKind::UInt16),       MakeColumn("U4", FieldKind::UInt32),
+        MakeColumn("AI", FieldKind::AutoInc),      MakeColumn("BO", FieldKind::Boolean),
+        MakeColumn("FL", FieldKind::Float),        MakeColumn("CU", FieldKind::Currency),
+        MakeColumn("BC", FieldKind::Bcd, 18, 4),   MakeColumn("WB", FieldKind::WideBcd, 30, 10),
+        MakeColumn("DA", FieldKind::Date),         MakeColumn("TI", FieldKind::Time),
+        MakeColumn("DT", FieldKind::DateTime),     MakeColumn("BY", FieldKind::Bytes, 3),
+        MakeColumn("BL", FieldKind::Blob),
     };
     const Row values = {
         std::string("abc"),
@@ -96,10 +87,10 @@ TEST(DataPacketWriter, EveryKindRoundTripsWithItsValuesAndNulls) {
 }
 
 TEST(DataPacketWriter, TextWidthsChooseTheLengthPrefix) {
-    const DataPacket p = RoundTrip({Col("A", FieldKind::Text, 255), Col("B", FieldKind::Text, 256),
-                                    Col("C", FieldKind::Text), Col("W", FieldKind::WideText, 128)},
-                                   {{std::string("x"), std::string("y"), std::string(300, 'z'),
-                                     std::u16string(u"w")}});
+    const DataPacket p = RoundTrip(
+        {MakeColumn("A", FieldKind::Text, 255), MakeColumn("B", FieldKind::Text, 256),
+         MakeColumn("C", FieldKind::Text), MakeColumn("W", FieldKind::WideText, 128)},
+        {{std::string("x"), std::string("y"), std::string(300, 'z'), std::u16string(u"w")}});
     EXPECT_EQ(p.Columns[0].Size, 1);
     EXPECT_EQ(p.Columns[1].Size, 2);
     // No declared width: the longest value sets it.
@@ -110,7 +101,7 @@ TEST(DataPacketWriter, TextWidthsChooseTheLengthPrefix) {
 }
 
 TEST(DataPacketWriter, NoResetCallOnRequest) {
-    const std::vector<Column> columns = {Col("ID", FieldKind::Int32)};
+    const std::vector<Column> columns = {MakeColumn("ID", FieldKind::Int32)};
     EXPECT_TRUE(RoundTrip(columns, {}, WriteOptions{true}).NoResetCall());
     const DataPacket plain = RoundTrip(columns, {});
     EXPECT_FALSE(plain.NoResetCall());
@@ -123,14 +114,16 @@ TEST(DataPacketWriter, RefusesWhatTheFormatCannotHold) {
         std::vector<Column> columns;
         std::vector<Row> rows;
     } cases[] = {
-        {"row too short", {Col("A", FieldKind::Int32), Col("B", FieldKind::Int32)}, {{int64_t{1}}}},
-        {"wrong alternative", {Col("A", FieldKind::Int32)}, {{std::string("1")}}},
-        {"int16 out of range", {Col("A", FieldKind::Int16)}, {{int64_t{32768}}}},
-        {"negative unsigned", {Col("A", FieldKind::UInt32)}, {{int64_t{-1}}}},
-        {"unknown kind", {Col("A", FieldKind::Unknown)}, {}},
-        {"text over 65535 bytes", {Col("A", FieldKind::Text)}, {{std::string(70000, 'a')}}},
-        {"name over 255 bytes", {Col(std::string(256, 'n').c_str(), FieldKind::Int32)}, {}},
-        {"BCD places beyond digits", {Col("A", FieldKind::Bcd)}, {{Bcd{false, 3, "1"}}}},
+        {"row too short",
+         {MakeColumn("A", FieldKind::Int32), MakeColumn("B", FieldKind::Int32)},
+         {{int64_t{1}}}},
+        {"wrong alternative", {MakeColumn("A", FieldKind::Int32)}, {{std::string("1")}}},
+        {"int16 out of range", {MakeColumn("A", FieldKind::Int16)}, {{int64_t{32768}}}},
+        {"negative unsigned", {MakeColumn("A", FieldKind::UInt32)}, {{int64_t{-1}}}},
+        {"unknown kind", {MakeColumn("A", FieldKind::Unknown)}, {}},
+        {"text over 65535 bytes", {MakeColumn("A", FieldKind::Text)}, {{std::string(70000, 'a')}}},
+        {"name over 255 bytes", {MakeColumn(std::string(256, 'n'), FieldKind::Int32)}, {}},
+        {"BCD places beyond digits", {MakeColumn("A", FieldKind::Bcd)}, {{Bcd{false, 3, "1"}}}},
     };
     for (const auto& c : cases)
         EXPECT_THROW(WriteDataPacket(c.columns, c.rows), PacketError) << c.what;
