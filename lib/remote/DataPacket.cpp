@@ -413,7 +413,7 @@ Encoding EncodingOf(const Column& c, const std::vector<Row>& rows, size_t index)
             Fail("value of the wrong kind in column " + c.Name);
         longest = std::max<int>(longest, int(std::min<size_t>(ValueLength(row[index]), 1 << 24)));
     }
-    const int width = std::max({c.Width, longest, 1});
+    const int width = std::max({std::min(c.Width, 1 << 24), longest, 1});
     auto prefixFor = [&](int bytes) -> uint16_t {
         if (bytes > 0xFFFF)
             Fail("text too long for column " + c.Name);

@@ -10,6 +10,8 @@
 //   field descriptors (name, Int16 size, Int16 type, Int16 attributes, field
 //   properties); UInt16 dataset property count and the properties; records
 //   (status byte, two bits per field of null map, values of present fields).
+// The reader checks the signature and takes the three constants as they come
+// (their meaning is not known); the writer puts 1, 24 and 3, as real packets do.
 //
 // Field type codes: the low 6 bits are the base type, 0x40 marks a value with
 // a length prefix of FieldSize bytes (1, 2 or 4). Supported, with FieldKind:
