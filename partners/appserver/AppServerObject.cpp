@@ -26,7 +26,9 @@ private:
     HRESULT code_;
 };
 
-std::string Utf8(BSTR text) { return Utf8FromWide(text ? text : L"", SysStringLen(text)); }
+std::string Utf8(BSTR text) {
+    return Utf8FromWide(text ? text : L"", SysStringLen(text));
+}
 
 HRESULT Fail(HRESULT code, const std::string& message) {
     ICreateErrorInfo* create = nullptr;
@@ -63,10 +65,12 @@ ITypeInfo* AppServerTypeInfo() {
 
 void PutPacket(const std::vector<uint8_t>& bytes, VARIANT* result) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
-    if (!array) throw std::bad_alloc();
+    if (!array)
+        throw std::bad_alloc();
     void* data = nullptr;
     SafeArrayAccessData(array, &data);
-    if (!bytes.empty()) memcpy(data, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        memcpy(data, bytes.data(), bytes.size());
     SafeArrayUnaccessData(array);
     V_VT(result) = VT_ARRAY | VT_UI1;
     V_ARRAY(result) = array;
@@ -92,7 +96,8 @@ std::string Answer(std::vector<uint8_t> packet, long count, VARIANT* result) {
         outcome += " fault=malformed";
         break;
     }
-    if (Faults().NoResetCall) outcome += " fault=noreset";
+    if (Faults().NoResetCall)
+        outcome += " fault=noreset";
     PutPacket(packet, result);
     return outcome;
 }
@@ -108,7 +113,8 @@ public:
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
+        if (!object)
+            return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAppServer) {
             *object = static_cast<IAppServer*>(this);
         } else if (iid == IID_ISupportErrorInfo) {
@@ -138,30 +144,38 @@ public:
 
     // IDispatch, served from the type library.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
+        if (!count)
+            return E_POINTER;
         *count = AppServerTypeInfo() ? 1 : 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-        if (!info) return E_POINTER;
+        if (!info)
+            return E_POINTER;
         *info = nullptr;
-        if (index != 0) return DISP_E_BADINDEX;
-        if (!AppServerTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
+        if (index != 0)
+            return DISP_E_BADINDEX;
+        if (!AppServerTypeInfo())
+            return TYPE_E_CANTLOADLIBRARY;
         *info = AppServerTypeInfo();
         (*info)->AddRef();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID,
                                             DISPID* ids) override {
-        if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-        if (!AppServerTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
+        if (iid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!AppServerTypeInfo())
+            return TYPE_E_CANTLOADLIBRARY;
         return DispGetIDsOfNames(AppServerTypeInfo(), names, count, ids);
     }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception,
                                      UINT* argumentError) override {
-        if (iid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
-        if (!AppServerTypeInfo()) return TYPE_E_CANTLOADLIBRARY;
+        if (iid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!AppServerTypeInfo())
+            return TYPE_E_CANTLOADLIBRARY;
         return AppServerTypeInfo()->Invoke(static_cast<IAppServer*>(this), id, flags, params,
                                            result, exception, argumentError);
     }
@@ -169,23 +183,25 @@ public:
     // IAppServer
     HRESULT STDMETHODCALLTYPE AS_ApplyUpdates(BSTR provider, VARIANT, LONG, LONG* errorCount,
                                               VARIANT*, VARIANT* result) override {
-        if (errorCount) *errorCount = 0;
+        if (errorCount)
+            *errorCount = 0;
         return NotSupported("AS_ApplyUpdates", provider, result);
     }
 
-    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut,
-                                            LONG options, BSTR commandText, VARIANT*, VARIANT*,
+    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut, LONG options,
+                                            BSTR commandText, VARIANT*, VARIANT*,
                                             VARIANT* result) override {
-        if (recsOut) *recsOut = 0;
-        std::string request = " provider=" + Quoted(Utf8(provider)) +
-                              " count=" + std::to_string(count) +
-                              " options=" + std::to_string(options) +
-                              " text=" + Quoted(Utf8(commandText));
+        if (recsOut)
+            *recsOut = 0;
+        std::string request =
+            " provider=" + Quoted(Utf8(provider)) + " count=" + std::to_string(count) +
+            " options=" + std::to_string(options) + " text=" + Quoted(Utf8(commandText));
         return Serve("AS_GetRecords", request, result, [&] {
             CheckResult(result);
             CheckProvider(provider);
             Records records = GetRecords(count, options, Utf8(commandText), Faults().NoResetCall);
-            if (recsOut) *recsOut = records.Count;
+            if (recsOut)
+                *recsOut = records.Count;
             return Answer(std::move(records.Packet), records.Count, result);
         });
     }
@@ -198,13 +214,15 @@ public:
         return Serve("AS_GetProviderNames", "", result, [&] {
             CheckResult(result);
             const auto& names = ProviderNames();
-            SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.size()));
-            if (!array) throw std::bad_alloc();
+            SAFEARRAY* array =
+                SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.size()));
+            if (!array)
+                throw std::bad_alloc();
             for (LONG i = 0; i < static_cast<LONG>(names.size()); ++i) {
                 VARIANT name;
                 V_VT(&name) = VT_BSTR;
                 V_BSTR(&name) = SysAllocString(names[static_cast<size_t>(i)].c_str());
-                SafeArrayPutElement(array, &i, &name);  // copies the variant
+                SafeArrayPutElement(array, &i, &name); // copies the variant
                 VariantClear(&name);
             }
             V_VT(result) = VT_ARRAY | VT_VARIANT;
@@ -230,7 +248,8 @@ private:
     ~AppServer() = default;
 
     static void CheckResult(VARIANT* result) {
-        if (!result) throw CallError(E_POINTER, "No place for the result");
+        if (!result)
+            throw CallError(E_POINTER, "No place for the result");
     }
 
     static void CheckProvider(BSTR provider) {
@@ -245,11 +264,14 @@ private:
     template <class Body>
     HRESULT Serve(const char* method, const std::string& request, VARIANT* result, Body&& body) {
         std::string line = method + request + " -> ";
-        if (result) VariantInit(result);
+        if (result)
+            VariantInit(result);
         try {
             if (!Faults().Invalid.empty())
-                throw CallError(E_FAIL, "Unknown KESTROCOM_FAULT value \"" + Faults().Invalid + "\"");
-            if (Faults().DelayMs) Sleep(Faults().DelayMs);
+                throw CallError(E_FAIL,
+                                "Unknown KESTROCOM_FAULT value \"" + Faults().Invalid + "\"");
+            if (Faults().DelayMs)
+                Sleep(Faults().DelayMs);
             LogLine(line + body());
             return S_OK;
         } catch (const CallError& e) {
@@ -278,7 +300,7 @@ private:
     ULONG references_ = 1;
 };
 
-}  // namespace
+} // namespace
 
 HRESULT CreateAppServer(REFIID iid, void** object) {
     try {
@@ -291,4 +313,4 @@ HRESULT CreateAppServer(REFIID iid, void** object) {
     }
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

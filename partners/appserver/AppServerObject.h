@@ -10,4 +10,4 @@ namespace kestrocom {
 
 HRESULT CreateAppServer(REFIID iid, void** object);
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -36,7 +36,7 @@ using Storage = StoredValue::Storage;
 using remote::FieldKind;
 
 struct DeclaredType {
-    std::string Base;  // upper case, inner blanks single
+    std::string Base; // upper case, inner blanks single
     std::vector<int> Arguments;
 };
 
@@ -46,12 +46,14 @@ DeclaredType ParseDeclaredType(const std::string& text) {
     std::string base = text.substr(0, open);
     for (char c : base) {
         if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!type.Base.empty() && type.Base.back() != ' ') type.Base += ' ';
+            if (!type.Base.empty() && type.Base.back() != ' ')
+                type.Base += ' ';
         } else {
             type.Base += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         }
     }
-    if (!type.Base.empty() && type.Base.back() == ' ') type.Base.pop_back();
+    if (!type.Base.empty() && type.Base.back() == ' ')
+        type.Base.pop_back();
     if (open != std::string::npos) {
         int value = 0;
         bool inNumber = false;
@@ -66,7 +68,8 @@ DeclaredType ParseDeclaredType(const std::string& text) {
                 inNumber = false;
             }
         }
-        if (inNumber || !type.Arguments.empty()) type.Arguments.push_back(value);
+        if (inNumber || !type.Arguments.empty())
+            type.Arguments.push_back(value);
     }
     return type;
 }
@@ -132,24 +135,29 @@ FieldKind KindOfValues(const std::vector<StoredRow>& rows, size_t index) {
                     v.Integer > std::numeric_limits<int32_t>::max();
         }
     }
-    if (text) return FieldKind::Text;
-    if (real) return FieldKind::Float;
-    if (integer) return wide ? FieldKind::Int64 : FieldKind::Int32;
-    if (blob) return FieldKind::Blob;
+    if (text)
+        return FieldKind::Text;
+    if (real)
+        return FieldKind::Float;
+    if (integer)
+        return wide ? FieldKind::Int64 : FieldKind::Int32;
+    if (blob)
+        return FieldKind::Blob;
     return FieldKind::Text;
 }
 
-[[noreturn]] void Unfit(const std::string& columnName, const StoredValue& value,
-                        const char* what) {
+[[noreturn]] void Unfit(const std::string& columnName, const StoredValue& value, const char* what) {
     throw std::runtime_error("Column \"" + columnName + "\": '" + value.Text + "' is not " + what);
 }
 
 // Digits of exactly `count` characters starting at `pos`, or -1.
 int Digits(const std::string& text, size_t pos, size_t count) {
-    if (pos + count > text.size()) return -1;
+    if (pos + count > text.size())
+        return -1;
     int value = 0;
     for (size_t i = pos; i < pos + count; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return -1;
         value = value * 10 + (text[i] - '0');
     }
     return value;
@@ -158,11 +166,14 @@ int Digits(const std::string& text, size_t pos, size_t count) {
 bool ParseDate(const std::string& text, size_t pos, int32_t& day) {
     int year = Digits(text, pos, 4), month = Digits(text, pos + 5, 2),
         dayOfMonth = Digits(text, pos + 8, 2);
-    if (year < 1 || month < 1 || month > 12 || dayOfMonth < 1) return false;
-    if (text[pos + 4] != '-' || text[pos + 7] != '-') return false;
+    if (year < 1 || month < 1 || month > 12 || dayOfMonth < 1)
+        return false;
+    if (text[pos + 4] != '-' || text[pos + 7] != '-')
+        return false;
     static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (dayOfMonth > kDays[month - 1] || (month == 2 && dayOfMonth == 29 && !leap)) return false;
+    if (dayOfMonth > kDays[month - 1] || (month == 2 && dayOfMonth == 29 && !leap))
+        return false;
     day = remote::DayNumber(year, month, dayOfMonth);
     return true;
 }
@@ -170,17 +181,21 @@ bool ParseDate(const std::string& text, size_t pos, int32_t& day) {
 // "HH:MM[:SS[.f...]]" from pos to the end.
 bool ParseTime(const std::string& text, size_t pos, int32_t& millisecond) {
     int hour = Digits(text, pos, 2), minute = Digits(text, pos + 3, 2), second = 0, ms = 0;
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || text[pos + 2] != ':') return false;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || text[pos + 2] != ':')
+        return false;
     size_t end = pos + 5;
     if (end < text.size()) {
         second = Digits(text, end + 1, 2);
-        if (text[end] != ':' || second < 0 || second > 59) return false;
+        if (text[end] != ':' || second < 0 || second > 59)
+            return false;
         end += 3;
         if (end < text.size()) {
-            if (text[end] != '.' || end + 1 == text.size()) return false;
+            if (text[end] != '.' || end + 1 == text.size())
+                return false;
             int scale = 100;
             for (size_t i = end + 1; i < text.size(); ++i, scale /= 10) {
-                if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+                if (!std::isdigit(static_cast<unsigned char>(text[i])))
+                    return false;
                 ms += (text[i] - '0') * scale;
             }
         }
@@ -199,13 +214,16 @@ int64_t IntegerValue(const StoredValue& value, const std::string& columnName, in
     } else if (value.Type != Storage::Integer) {
         Unfit(columnName, value, "an integer");
     }
-    if (result < low || result > high) Unfit(columnName, value, "in the column's integer range");
+    if (result < low || result > high)
+        Unfit(columnName, value, "in the column's integer range");
     return result;
 }
 
 double FloatValue(const StoredValue& value, const std::string& columnName) {
-    if (value.Type == Storage::Real) return value.Real;
-    if (value.Type == Storage::Integer) return static_cast<double>(value.Integer);
+    if (value.Type == Storage::Real)
+        return value.Real;
+    if (value.Type == Storage::Integer)
+        return static_cast<double>(value.Integer);
     Unfit(columnName, value, "a number");
 }
 
@@ -226,19 +244,21 @@ remote::Bcd BcdValue(const StoredValue& value, const remote::Column& column,
     }
 }
 
-}  // namespace
+} // namespace
 
 remote::Column ResultColumn(const std::string& name, const std::string& declaredType,
                             const std::vector<StoredRow>& rows, size_t index) {
     remote::Column column = ColumnOfDeclaredType(ParseDeclaredType(declaredType));
-    if (column.Kind == FieldKind::Unknown) column.Kind = KindOfValues(rows, index);
+    if (column.Kind == FieldKind::Unknown)
+        column.Kind = KindOfValues(rows, index);
     column.Name = AnsiFromUtf8(name);
     return column;
 }
 
 remote::Value PacketValue(const StoredValue& value, const remote::Column& column,
                           const std::string& columnName) {
-    if (value.Type == Storage::Null) return remote::Null{};
+    if (value.Type == Storage::Null)
+        return remote::Null{};
     switch (column.Kind) {
     case FieldKind::Text:
     case FieldKind::Memo:
@@ -278,10 +298,11 @@ remote::Value PacketValue(const StoredValue& value, const remote::Column& column
     case FieldKind::DateTime: {
         int32_t day = 0, millisecond = 0;
         const std::string& t = value.Text;
-        bool ok = value.Type == Storage::Text && t.size() >= 10 && ParseDate(t, 0, day) &&
-                  (t.size() == 10 ||
-                   ((t[10] == ' ' || t[10] == 'T') && ParseTime(t, 11, millisecond)));
-        if (!ok) Unfit(columnName, value, "a date and time");
+        bool ok =
+            value.Type == Storage::Text && t.size() >= 10 && ParseDate(t, 0, day) &&
+            (t.size() == 10 || ((t[10] == ' ' || t[10] == 'T') && ParseTime(t, 11, millisecond)));
+        if (!ok)
+            Unfit(columnName, value, "a date and time");
         return remote::DateTime{static_cast<double>(day) * 86400000.0 + millisecond};
     }
     case FieldKind::Blob:
@@ -291,4 +312,4 @@ remote::Value PacketValue(const StoredValue& value, const remote::Column& column
     }
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

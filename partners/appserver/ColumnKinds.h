@@ -34,4 +34,4 @@ remote::Column ResultColumn(const std::string& name, const std::string& declared
 remote::Value PacketValue(const StoredValue& value, const remote::Column& column,
                           const std::string& columnName);
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -24,8 +24,8 @@ bool HasTables(sqlite3* db) {
 sqlite3* Open() {
     std::string path = Utf8FromWide(DatabasePath());
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = "Cannot open the database " + path + ": " +
                               (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -43,13 +43,14 @@ sqlite3* Open() {
     return db;
 }
 
-}  // namespace
+} // namespace
 
 sqlite3* Database() {
     // Kept open for the life of the server process; the server is one thread.
     static sqlite3* db = nullptr;
-    if (!db) db = Open();
+    if (!db)
+        db = Open();
     return db;
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

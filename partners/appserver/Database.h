@@ -10,4 +10,4 @@ namespace kestrocom {
 // file cannot be opened or the demo data cannot be written.
 sqlite3* Database();
 
-}  // namespace kestrocom
+} // namespace kestrocom

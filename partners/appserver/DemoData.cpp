@@ -50,7 +50,7 @@ struct Product {
     const char* Name;
     const char* Barcode;
     double Price;
-    bool ByWeight;  // sold in fractional quantities
+    bool ByWeight; // sold in fractional quantities
 };
 
 const Product kProducts[] = {
@@ -89,7 +89,9 @@ const Product kProducts[] = {
 constexpr int kCustomerCount = sizeof kCustomers / sizeof kCustomers[0];
 constexpr int kProductCount = sizeof kProducts / sizeof kProducts[0];
 
-double Cents(double value) { return std::round(value * 100) / 100; }
+double Cents(double value) {
+    return std::round(value * 100) / 100;
+}
 
 // The other tables hold customer codes trimmed, as the window asks for them.
 std::string Trimmed(const char* id) {
@@ -102,8 +104,8 @@ std::string Trimmed(const char* id) {
 // the ids that do not fit a node; most of the other products too.
 bool HasPrice(int customer, int product) {
     const std::string id = kProducts[product].Id;
-    bool special = std::string(kProducts[product].Barcode) == "4710063021012" ||
-                   id.size() > 13 || id.find(',') != std::string::npos;
+    bool special = std::string(kProducts[product].Barcode) == "4710063021012" || id.size() > 13 ||
+                   id.find(',') != std::string::npos;
     return special || (customer * 5 + product * 3) % 7 < 5;
 }
 
@@ -114,7 +116,8 @@ double CustomerPrice(int customer, int product) {
 class Inserter {
 public:
     Inserter(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) Fail();
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
+            Fail();
     }
     ~Inserter() { sqlite3_finalize(statement_); }
     Inserter(const Inserter&) = delete;
@@ -129,7 +132,8 @@ public:
         return *this;
     }
     void Run() {
-        if (sqlite3_step(statement_) != SQLITE_DONE) Fail();
+        if (sqlite3_step(statement_) != SQLITE_DONE)
+            Fail();
         sqlite3_reset(statement_);
         index_ = 0;
     }
@@ -165,8 +169,7 @@ void InsertSaleLines(Inserter& sale, int c, int p) {
         bool timed = (p + k) % 3 != 0;
         std::string date = BillDate(year, month, day, timed ? 8 + (c + p + k) % 12 : -1,
                                     (p * 7 + k * 11) % 60, (c * 13 + k * 17) % 4 * 15);
-        double qty = kProducts[p].ByWeight ? 0.5 + ((c + p + k) % 7) * 0.25
-                                           : 1 + (c * p + k) % 12;
+        double qty = kProducts[p].ByWeight ? 0.5 + ((c + p + k) % 7) * 0.25 : 1 + (c * p + k) % 12;
         double price = Cents(CustomerPrice(c, p) * (1 - 0.03 * (lines - 1 - k)));
         sale.Text(date).Real(qty).Real(price).Text(kProducts[p].Id).Text(Trimmed(kCustomers[c].Id));
         sale.Run();
@@ -176,8 +179,8 @@ void InsertSaleLines(Inserter& sale, int c, int p) {
 void Execute(sqlite3* db, const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::string message = std::string("Creating the demo data failed: ") +
-                              (error ? error : "unknown error");
+        std::string message =
+            std::string("Creating the demo data failed: ") + (error ? error : "unknown error");
         sqlite3_free(error);
         throw std::runtime_error(message);
     }
@@ -185,16 +188,19 @@ void Execute(sqlite3* db, const char* sql) {
 
 void Insert(sqlite3* db) {
     Inserter customer(db, "INSERT INTO CUSTOMER VALUES (?, ?)");
-    for (const Customer& c : kCustomers) customer.Text(c.Id).Text(c.Name).Run();
+    for (const Customer& c : kCustomers)
+        customer.Text(c.Id).Text(c.Name).Run();
 
     Inserter product(db, "INSERT INTO PRODUCT VALUES (?, ?, ?)");
-    for (const Product& p : kProducts) product.Text(p.Id).Text(p.Name).Text(p.Barcode).Run();
+    for (const Product& p : kProducts)
+        product.Text(p.Id).Text(p.Name).Text(p.Barcode).Run();
 
     Inserter price(db, "INSERT INTO DRAVELIN VALUES (?, ?, ?)");
     Inserter sale(db, "INSERT INTO SAL_SUB VALUES (?, ?, ?, ?, ?)");
     for (int c = 0; c < kCustomerCount; ++c) {
         for (int p = 0; p < kProductCount; ++p) {
-            if (!HasPrice(c, p)) continue;
+            if (!HasPrice(c, p))
+                continue;
             price.Text(Trimmed(kCustomers[c].Id)).Text(kProducts[p].Id).Real(CustomerPrice(c, p));
             price.Run();
             InsertSaleLines(sale, c, p);
@@ -202,7 +208,7 @@ void Insert(sqlite3* db) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void CreateDemoData(sqlite3* db) {
     Execute(db, "BEGIN");
@@ -216,4 +222,4 @@ void CreateDemoData(sqlite3* db) {
     }
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

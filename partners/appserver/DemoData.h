@@ -10,4 +10,4 @@ namespace kestrocom {
 // when a statement fails.
 void CreateDemoData(sqlite3* db);
 
-}  // namespace kestrocom
+} // namespace kestrocom

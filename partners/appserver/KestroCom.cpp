@@ -38,26 +38,32 @@ namespace {
 std::string Switch(const char* commandLine) {
     std::string word;
     const char* p = commandLine ? commandLine : "";
-    while (*p == ' ' || *p == '\t') ++p;
-    if (*p == '/' || *p == '-') ++p;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '/' || *p == '-')
+        ++p;
     for (; *p && *p != ' ' && *p != '\t'; ++p)
         word += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     return word;
 }
 
 int Registration(HRESULT (*action)()) {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
     HRESULT hr = action();
     CoUninitialize();
     return SUCCEEDED(hr) ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     const std::string command = Switch(commandLine);
-    if (command == "regserver") return Registration(kestrocom::RegisterServer);
-    if (command == "unregserver") return Registration(kestrocom::UnregisterServer);
-    if (command == "embedding" || command.empty()) return kestrocom::RunServer();
+    if (command == "regserver")
+        return Registration(kestrocom::RegisterServer);
+    if (command == "unregserver")
+        return Registration(kestrocom::UnregisterServer);
+    if (command == "embedding" || command.empty())
+        return kestrocom::RunServer();
     return 2;
 }

@@ -1,8 +1,8 @@
 #include "partners/appserver/Providers.h"
 
+#include "lib/remote/DataPacket.h"
 #include "partners/appserver/ColumnKinds.h"
 #include "partners/appserver/Database.h"
-#include "lib/remote/DataPacket.h"
 
 #include <sqlite3.h>
 
@@ -35,7 +35,8 @@ StoredValue Stored(sqlite3_stmt* statement, int index) {
     case SQLITE_BLOB: {
         value.Type = StoredValue::Storage::Blob;
         auto bytes = static_cast<const char*>(sqlite3_column_blob(statement, index));
-        value.Text.assign(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
+        value.Text.assign(bytes ? bytes : "",
+                          static_cast<size_t>(sqlite3_column_bytes(statement, index)));
         return value;
     }
     default:
@@ -43,7 +44,8 @@ StoredValue Stored(sqlite3_stmt* statement, int index) {
         break;
     }
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    value.Text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, index)));
+    value.Text.assign(text ? text : "",
+                      static_cast<size_t>(sqlite3_column_bytes(statement, index)));
     return value;
 }
 
@@ -63,13 +65,15 @@ Statement Prepare(sqlite3* db, const std::string& commandText) {
     int rc = sqlite3_prepare_v2(db, commandText.data(), static_cast<int>(commandText.size()), &raw,
                                 &tail);
     Statement statement(raw, &sqlite3_finalize);
-    if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    if (!statement) throw std::runtime_error("The command text holds no SQL statement");
+    if (rc != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    if (!statement)
+        throw std::runtime_error("The command text holds no SQL statement");
     CheckNothingFollows(tail);
     return statement;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<std::wstring>& ProviderNames() {
     static const std::vector<std::wstring> names = {L"DataSetProvider3", L"DataSetProvider2"};
@@ -97,10 +101,13 @@ Records GetRecords(long count, long options, const std::string& commandText, boo
     std::vector<StoredRow> stored;
     while (count < 0 || static_cast<long>(stored.size()) < count) {
         int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) break;
-        if (rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            throw std::runtime_error(sqlite3_errmsg(db));
         StoredRow row;
-        for (int i = 0; i < columnCount; ++i) row.push_back(Stored(st, i));
+        for (int i = 0; i < columnCount; ++i)
+            row.push_back(Stored(st, i));
         stored.push_back(std::move(row));
     }
 
@@ -110,17 +117,18 @@ Records GetRecords(long count, long options, const std::string& commandText, boo
         const char* name = sqlite3_column_name(st, i);
         const char* declared = sqlite3_column_decltype(st, i);
         names.emplace_back(name ? name : "");
-        columns.push_back(ResultColumn(names.back(), declared ? declared : "", stored,
-                                       static_cast<size_t>(i)));
+        columns.push_back(
+            ResultColumn(names.back(), declared ? declared : "", stored, static_cast<size_t>(i)));
     }
     std::vector<remote::Row> rows;
     rows.reserve(stored.size());
     for (const StoredRow& s : stored) {
         remote::Row row;
-        for (size_t i = 0; i < s.size(); ++i) row.push_back(PacketValue(s[i], columns[i], names[i]));
+        for (size_t i = 0; i < s.size(); ++i)
+            row.push_back(PacketValue(s[i], columns[i], names[i]));
         rows.push_back(std::move(row));
     }
     return {remote::WriteDataPacket(columns, rows, writeOptions), static_cast<long>(rows.size())};
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -1,7 +1,8 @@
 // Providers: the server's two providers. Each runs the command text it is
 // sent against the database and answers its rows as one data packet with
 // metadata, columns in statement order. No cursor is kept between calls:
-// every call runs its statement afresh.
+// every call runs its statement afresh. A binary packet always carries its
+// field descriptors, so the metadata option changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -23,4 +24,4 @@ struct Records {
 // std::runtime_error with a UTF-8 message (SQLite's own for SQL errors).
 Records GetRecords(long count, long options, const std::string& commandText, bool noResetCall);
 
-}  // namespace kestrocom
+} // namespace kestrocom

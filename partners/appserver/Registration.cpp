@@ -40,7 +40,7 @@ HRESULT DeleteTree(const std::wstring& key) {
     return rc == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(rc);
 }
 
-}  // namespace
+} // namespace
 
 HRESULT RegisterServer() {
     const std::wstring exe = ExePath();
@@ -58,18 +58,21 @@ HRESULT RegisterServer() {
     };
     for (const auto& v : values) {
         HRESULT hr = SetValue(v.Key, nullptr, v.Value);
-        if (FAILED(hr)) return hr;
+        if (FAILED(hr))
+            return hr;
     }
     ITypeLib* library = nullptr;
     HRESULT hr = LoadTypeLibEx(exe.c_str(), REGKIND_REGISTER, &library);
-    if (library) library->Release();
+    if (library)
+        library->Release();
     return hr;
 }
 
 HRESULT UnregisterServer() {
     HRESULT hr = S_OK;
     BSTR registeredPath = nullptr;
-    if (SUCCEEDED(QueryPathOfRegTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, &registeredPath))) {
+    if (SUCCEEDED(
+            QueryPathOfRegTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, &registeredPath))) {
         SysFreeString(registeredPath);
         hr = UnRegisterTypeLib(LIBID_KestroComLib, 1, 0, LOCALE_NEUTRAL, SYS_WIN32);
     }
@@ -78,4 +81,4 @@ HRESULT UnregisterServer() {
     return FAILED(hr) ? hr : FAILED(classes) ? classes : progId;
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -13,4 +13,4 @@ HRESULT RegisterServer();
 // Succeeds also when nothing was registered.
 HRESULT UnregisterServer();
 
-}  // namespace kestrocom
+} // namespace kestrocom

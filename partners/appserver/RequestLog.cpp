@@ -11,11 +11,21 @@ std::string Quoted(const std::string& utf8) {
     for (char c : utf8) {
         unsigned char b = static_cast<unsigned char>(c);
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (b < 0x20 || b == 0x7F) {
                 char hex[5];
@@ -31,7 +41,8 @@ std::string Quoted(const std::string& utf8) {
 
 void LogLine(const std::string& line) {
     static const std::wstring path = RequestLogPath();
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     // Opened for each line, so that a test reads every line at once and may
     // empty the file between its cases.
     if (FILE* file = _wfopen(path.c_str(), L"ab")) {
@@ -41,4 +52,4 @@ void LogLine(const std::string& line) {
     }
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

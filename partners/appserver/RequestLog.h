@@ -16,4 +16,4 @@ std::string Quoted(const std::string& utf8);
 
 void LogLine(const std::string& line);
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -8,12 +8,13 @@ namespace kestrocom {
 namespace {
 
 long gUsers = 0;        // live objects and factory locks
-DWORD gClassCookie = 0;  // non-zero while the class is offered
+DWORD gClassCookie = 0; // non-zero while the class is offered
 
 // Once nothing is left, the class is withdrawn at once, so that an activation
 // that comes while this process winds down starts a fresh server.
 void UserGone() {
-    if (--gUsers > 0) return;
+    if (--gUsers > 0)
+        return;
     if (gClassCookie) {
         CoRevokeClassObject(gClassCookie);
         gClassCookie = 0;
@@ -24,7 +25,8 @@ void UserGone() {
 class ClassFactory : public IClassFactory {
 public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
+        if (!object)
+            return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IClassFactory) {
             *object = static_cast<IClassFactory*>(this);
             return S_OK;
@@ -37,9 +39,11 @@ public:
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
+        if (!object)
+            return E_POINTER;
         *object = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
         return CreateAppServer(iid, object);
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
@@ -53,13 +57,18 @@ public:
 
 ClassFactory gFactory;
 
-}  // namespace
+} // namespace
 
-void ObjectCreated() { ++gUsers; }
-void ObjectDestroyed() { UserGone(); }
+void ObjectCreated() {
+    ++gUsers;
+}
+void ObjectDestroyed() {
+    UserGone();
+}
 
 int RunServer() {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 1;
     HRESULT hr = CoRegisterClassObject(CLSID_KestroCom, &gFactory, CLSCTX_LOCAL_SERVER,
                                        REGCLS_MULTIPLEUSE, &gClassCookie);
     if (SUCCEEDED(hr)) {
@@ -68,10 +77,11 @@ int RunServer() {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (gClassCookie) CoRevokeClassObject(gClassCookie);
+        if (gClassCookie)
+            CoRevokeClassObject(gClassCookie);
     }
     CoUninitialize();
     return SUCCEEDED(hr) ? 0 : 1;
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

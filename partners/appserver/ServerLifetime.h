@@ -12,4 +12,4 @@ void ObjectDestroyed();
 // Serves until the last object goes; the process's exit code.
 int RunServer();
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -29,26 +29,30 @@ FaultSwitches ReadFaults() {
         faults.Invalid = Utf8FromWide(fault);
     }
     std::wstring delay = Environment(L"KESTROCOM_DELAY_MS");
-    if (!delay.empty()) faults.DelayMs = static_cast<unsigned>(std::wcstoul(delay.c_str(), nullptr, 10));
+    if (!delay.empty())
+        faults.DelayMs = static_cast<unsigned>(std::wcstoul(delay.c_str(), nullptr, 10));
     return faults;
 }
 
-}  // namespace
+} // namespace
 
 std::wstring DatabasePath() {
     std::wstring path = Environment(L"KESTROCOM_DATABASE");
-    if (!path.empty()) return path;
+    if (!path.empty())
+        return path;
     wchar_t exe[MAX_PATH];
     DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
     std::wstring dir(exe, n);
     return dir.substr(0, dir.find_last_of(L"\\/") + 1) + L"KestroCom.db";
 }
 
-std::wstring RequestLogPath() { return Environment(L"KESTROCOM_LOG"); }
+std::wstring RequestLogPath() {
+    return Environment(L"KESTROCOM_LOG");
+}
 
 const FaultSwitches& Faults() {
     static const FaultSwitches faults = ReadFaults();
     return faults;
 }
 
-}  // namespace kestrocom
+} // namespace kestrocom

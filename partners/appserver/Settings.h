@@ -17,8 +17,8 @@ struct FaultSwitches {
     Answer Result = Answer::Packet;
     bool NoResetCall = false;
     unsigned DelayMs = 0;
-    std::string Invalid;  // a KESTROCOM_FAULT value we do not know; every call then fails
+    std::string Invalid; // a KESTROCOM_FAULT value we do not know; every call then fails
 };
 const FaultSwitches& Faults();
 
-}  // namespace kestrocom
+} // namespace kestrocom

@@ -15,4 +15,4 @@ std::u16string Utf16FromUtf8(const std::string& text);
 // Characters the code page lacks become its default character ('?').
 std::string AnsiFromUtf8(const std::string& text);
 
-}  // namespace kestrocom
+} // namespace kestrocom

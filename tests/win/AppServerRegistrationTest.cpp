@@ -19,13 +19,15 @@ namespace {
 const char kClassKey[] = "CLSID\\{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
 const char kInterfaceKey[] = "Interface\\{1AEFCC20-7A24-11D2-98B0-C69BEB4B5B6D}";
 const char kTypeLibKey[] = "TypeLib\\{5E2C7A31-94B8-4F0D-A6E3-2B9C1D47F086}";
-const GUID kTypeLibId = {0x5E2C7A31, 0x94B8, 0x4F0D, {0xA6, 0xE3, 0x2B, 0x9C, 0x1D, 0x47, 0xF0, 0x86}};
+const GUID kTypeLibId = {
+    0x5E2C7A31, 0x94B8, 0x4F0D, {0xA6, 0xE3, 0x2B, 0x9C, 0x1D, 0x47, 0xF0, 0x86}};
 
 // The exit code of KestroCom.exe run with `argument`; -1 when it did not end.
 long RunServerExe(const char* argument, double* ms = nullptr) {
     testsupport::Process process;
     auto start = std::chrono::steady_clock::now();
-    if (!process.Start(testpaths::Program("KestroCom.exe"), argument)) return -1;
+    if (!process.Start(testpaths::Program("KestroCom.exe"), argument))
+        return -1;
     if (!process.Wait(10000)) {
         process.Terminate();
         return -1;
@@ -48,7 +50,8 @@ std::string Value(const std::string& key, const char* name = nullptr) {
 
 bool KeyExists(const char* key) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key, 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(handle);
     return true;
 }
@@ -86,7 +89,8 @@ TEST_F(AppServerRegistrationTest, RegserverWritesClassProgIdTypeLibAndInterface)
     ASSERT_EQ(LoadRegTypeLib(kTypeLibId, 1, 0, 0, &library), S_OK);
     ITypeInfo* info = nullptr;
     EXPECT_EQ(library->GetTypeInfoOfGuid(__uuidof(IAppServer), &info), S_OK);
-    if (info) info->Release();
+    if (info)
+        info->Release();
     library->Release();
 }
 
@@ -119,4 +123,4 @@ TEST_F(AppServerRegistrationTest, UnregserverRemovesEverythingAndActivationFails
     EXPECT_TRUE(testsupport::AppServerLog::WaitForServerExit());
 }
 
-}  // namespace
+} // namespace

@@ -33,8 +33,8 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 std::wstring WideFromAnsi(const std::string& text) {
     std::wstring wide(text.size(), L'\0');
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                wide.data(), static_cast<int>(wide.size()));
+    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                static_cast<int>(wide.size()));
     wide.resize(static_cast<size_t>(n));
     return wide;
 }
@@ -65,14 +65,16 @@ struct Variant {
 
 struct BStr {
     BSTR b;
-    explicit BStr(const std::wstring& s) : b(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
+    explicit BStr(const std::wstring& s)
+        : b(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
     ~BStr() { SysFreeString(b); }
     BStr(const BStr&) = delete;
     BStr& operator=(const BStr&) = delete;
 };
 
 std::vector<uint8_t> Bytes(const VARIANT& v) {
-    if (V_VT(&v) != (VT_ARRAY | VT_UI1)) return {};
+    if (V_VT(&v) != (VT_ARRAY | VT_UI1))
+        return {};
     LONG low = 0, high = -1;
     SafeArrayGetLBound(V_ARRAY(&v), 1, &low);
     SafeArrayGetUBound(V_ARRAY(&v), 1, &high);
@@ -88,16 +90,22 @@ std::vector<uint8_t> Bytes(const VARIANT& v) {
 std::string LogQuoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') out += std::string("\\") + c;
-        else out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
     }
     return out + "\"";
 }
 
 enum class Binding { Vtable, Invoke };
-const char* Name(Binding b) { return b == Binding::Vtable ? "vtable" : "Invoke"; }
+const char* Name(Binding b) {
+    return b == Binding::Vtable ? "vtable" : "Invoke";
+}
 
 // One AS_GetRecords answer as the client sees it.
 struct Answer {
@@ -105,7 +113,7 @@ struct Answer {
     LONG RecsOut = -99;
     std::vector<uint8_t> Packet;
     VARTYPE Type = VT_EMPTY;
-    std::string Description;  // UTF-8, from EXCEPINFO (Invoke only)
+    std::string Description; // UTF-8, from EXCEPINFO (Invoke only)
 };
 
 HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG>& reversedArgs,
@@ -116,8 +124,8 @@ HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG>& re
     HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params,
                                   result, &exception, &argumentError);
     if (exception.bstrDescription && description)
-        *description = Utf8(std::wstring(exception.bstrDescription,
-                                         SysStringLen(exception.bstrDescription)));
+        *description =
+            Utf8(std::wstring(exception.bstrDescription, SysStringLen(exception.bstrDescription)));
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrHelpFile);
@@ -132,17 +140,21 @@ Answer GetRecords(IUnknown* object, Binding binding, const wchar_t* provider, LO
     V_VT(&params.v) = VT_NULL;
     if (binding == Binding::Vtable) {
         IAppServer* server = nullptr;
-        answer.Code = object->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server));
-        if (FAILED(answer.Code)) return answer;
+        answer.Code =
+            object->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server));
+        if (FAILED(answer.Code))
+            return answer;
         answer.Code = server->AS_GetRecords(name.b, count, &answer.RecsOut, options, text.b,
                                             &params.v, &owner.v, &result.v);
         server->Release();
     } else {
         IDispatch* dispatch = nullptr;
         answer.Code = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        if (FAILED(answer.Code)) return answer;
+        if (FAILED(answer.Code))
+            return answer;
         std::vector<VARIANTARG> args(7);
-        for (auto& a : args) VariantInit(&a);
+        for (auto& a : args)
+            VariantInit(&a);
         V_VT(&args[6]) = VT_BSTR, V_BSTR(&args[6]) = name.b;
         V_VT(&args[5]) = VT_I4, V_I4(&args[5]) = count;
         V_VT(&args[4]) = VT_I4 | VT_BYREF, V_I4REF(&args[4]) = &answer.RecsOut;
@@ -191,9 +203,10 @@ protected:
         std::printf("first activation: %.1f ms\n", firstActivationMs_);
     }
     static void TearDownTestSuite() {
-        if (object_) object_->Release();
+        if (object_)
+            object_->Release();
         object_ = nullptr;
-        delete log_;  // waits for the server to end
+        delete log_; // waits for the server to end
         log_ = nullptr;
         CoUninitialize();
     }
@@ -237,10 +250,11 @@ TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
     ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&held)), S_OK);
     const std::string statement = ProductStatement("C0001", "4710063021012");
     for (Binding b : {Binding::Vtable, Binding::Invoke}) {
-        Records(b, kProvider3, statement);  // warm
+        Records(b, kProvider3, statement); // warm
         const int kCalls = 20;
         start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i) ASSERT_EQ(Records(b, kProvider3, statement).Code, S_OK);
+        for (int i = 0; i < kCalls; ++i)
+            ASSERT_EQ(Records(b, kProvider3, statement).Code, S_OK);
         std::printf("warm %s AS_GetRecords (product query): %.2f ms per call\n", Name(b),
                     MsSince(start) / kCalls);
     }
@@ -250,7 +264,8 @@ TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
 
 TEST_F(AppServerTest, NamesItsTwoProviders) {
     IAppServer* server = nullptr;
-    ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)), S_OK);
+    ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)),
+              S_OK);
     Variant vtable, late;
     EXPECT_EQ(server->AS_GetProviderNames(&vtable.v), S_OK);
     std::vector<VARIANTARG> none;
@@ -279,7 +294,7 @@ struct QueryCase {
     const wchar_t* Provider;
     std::string Text;
     std::vector<ColumnShape> Columns;
-    std::vector<std::vector<std::string>> Rows;  // column texts, ANSI
+    std::vector<std::vector<std::string>> Rows; // column texts, ANSI
 };
 
 std::vector<QueryCase> DemoQueries() {
@@ -291,31 +306,55 @@ std::vector<QueryCase> DemoQueries() {
                                            {"qty", FieldKind::Float, 0},
                                            {"u_price", FieldKind::Currency, 0}};
     return {
-        {"customer name", kProvider3, CustomerNameStatement("C0001"), name,
+        {"customer name",
+         kProvider3,
+         CustomerNameStatement("C0001"),
+         name,
          {{Ansi("台北永豐商行")}}},
-        {"customer code with trailing blanks", kProvider3, CustomerNameStatement("C0006  "), name,
+        {"customer code with trailing blanks",
+         kProvider3,
+         CustomerNameStatement("C0006  "),
+         name,
          {{Ansi("陳記便當")}}},
         {"the same code without its blanks", kProvider3, CustomerNameStatement("C0006"), name, {}},
-        {"two products sharing a barcode", kProvider3, ProductStatement("C0001", "4710063021012"),
+        {"two products sharing a barcode",
+         kProvider3,
+         ProductStatement("C0001", "4710063021012"),
          product,
          {{"P003", Ansi("台灣啤酒 330ml"), "35"}, {"P003S", Ansi("台灣啤酒 330ml 促銷"), "32"}}},
-        {"product for a code with blanks", kProvider3, ProductStatement("C0006  ", "2000010000015"),
-         product, {{"P009", Ansi("池上米 (公斤)"), "47.53"}}},
-        {"product id longer than 13 bytes", kProvider3, ProductStatement("C0001", "4710300000051"),
-         product, {{"ELEC-LED-12W-6500K", Ansi("LED燈泡 12W 晝光色"), "120"}}},
-        {"product id with a comma", kProvider3, ProductStatement("C0001", "4710300000037"), product,
+        {"product for a code with blanks",
+         kProvider3,
+         ProductStatement("C0006  ", "2000010000015"),
+         product,
+         {{"P009", Ansi("池上米 (公斤)"), "47.53"}}},
+        {"product id longer than 13 bytes",
+         kProvider3,
+         ProductStatement("C0001", "4710300000051"),
+         product,
+         {{"ELEC-LED-12W-6500K", Ansi("LED燈泡 12W 晝光色"), "120"}}},
+        {"product id with a comma",
+         kProvider3,
+         ProductStatement("C0001", "4710300000037"),
+         product,
          {{"A4,500", Ansi("影印紙 A4 500張"), "135"}}},
         {"unknown barcode", kProvider3, ProductStatement("C0001", "0000000000000"), product, {}},
-        {"sale lines at a time of day", kProvider2, SaleLineStatement("P002", "C0001"), sale,
+        {"sale lines at a time of day",
+         kProvider2,
+         SaleLineStatement("P002", "C0001"),
+         sale,
          {{"2023-06-12 09:07:00", "1", "16.49"}, {"2024-01-25 10:18:15", "2", "17"}}},
-        {"sale lines by weight, one on the day alone", kProvider2,
-         SaleLineStatement("P009", "C0002"), sale,
+        {"sale lines by weight, one on the day alone",
+         kProvider2,
+         SaleLineStatement("P009", "C0002"),
+         sale,
          {{"2023-01-23", "1.25", "44.68"},
           {"2024-08-08 19:14:30", "1.5", "46.1"},
           {"2025-03-21 08:25:45", "1.75", "47.53"}}},
-        {"Chinese text in the statement", kProvider2,
+        {"Chinese text in the statement",
+         kProvider2,
          "SELECT PROD_ID FROM PRODUCT WHERE PROD_NAME = " + QuoteSqlText(Ansi("池上米 (公斤)")),
-         {{"PROD_ID", FieldKind::Text, 20}}, {{"P009"}}},
+         {{"PROD_ID", FieldKind::Text, 20}},
+         {{"P009"}}},
     };
 }
 
@@ -423,18 +462,21 @@ TEST_F(AppServerTest, FailuresCarryTheirDescription) {
     EXPECT_EQ(Records(Binding::Vtable, kProvider3, CustomerNameStatement("C0001")).RecsOut, 1);
 
     ISupportErrorInfo* support = nullptr;
-    ASSERT_EQ(object_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)), S_OK);
+    ASSERT_EQ(object_->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&support)),
+              S_OK);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(__uuidof(IAppServer)), S_OK);
     support->Release();
 }
 
 TEST_F(AppServerTest, RefusesTheMethodsItDoesNotServe) {
     IAppServer* server = nullptr;
-    ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)), S_OK);
+    ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)),
+              S_OK);
     BStr provider(kProvider3), text(L"SELECT 1");
     Variant data, owner, result, params;
     LONG errors = -1;
-    EXPECT_EQ(server->AS_ApplyUpdates(provider.b, data.v, 0, &errors, &owner.v, &result.v), E_NOTIMPL);
+    EXPECT_EQ(server->AS_ApplyUpdates(provider.b, data.v, 0, &errors, &owner.v, &result.v),
+              E_NOTIMPL);
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(server->AS_DataRequest(provider.b, data.v, &result.v), E_NOTIMPL);
     EXPECT_EQ(server->AS_GetParams(provider.b, &owner.v, &result.v), E_NOTIMPL);
@@ -442,7 +484,8 @@ TEST_F(AppServerTest, RefusesTheMethodsItDoesNotServe) {
     EXPECT_EQ(server->AS_Execute(provider.b, text.b, &params.v, &owner.v), E_NOTIMPL);
 
     std::vector<VARIANTARG> args(4);
-    for (auto& a : args) VariantInit(&a);
+    for (auto& a : args)
+        VariantInit(&a);
     V_VT(&args[3]) = VT_BSTR, V_BSTR(&args[3]) = provider.b;
     V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.b;
     V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params.v;
@@ -488,21 +531,22 @@ TEST_F(AppServerTest, ColumnKindsFollowTheDeclaredTypes) {
         " X'0001FF')",
         "INSERT INTO KINDS (t) VALUES (NULL)",
     };
-    for (const char* s : setup) ASSERT_EQ(Records(Binding::Vtable, kProvider2, s).Code, S_OK) << s;
+    for (const char* s : setup)
+        ASSERT_EQ(Records(Binding::Vtable, kProvider2, s).Code, S_OK) << s;
 
     Answer a = Records(Binding::Vtable, kProvider2,
                        "SELECT *, 1 + 1 AS e, 'x' || t AS et FROM KINDS ORDER BY rowid");
     ASSERT_EQ(a.Code, S_OK);
     remote::DataPacket packet = remote::ReadDataPacket(a.Packet.data(), a.Packet.size());
     const std::vector<ColumnShape> shapes = {
-        {"t", FieldKind::Text, 8},         {"c", FieldKind::Text, 4},
-        {"w", FieldKind::WideText, 6},     {"m", FieldKind::Memo, 0},
-        {"s", FieldKind::Int16, 0},        {"i", FieldKind::Int32, 0},
-        {"b", FieldKind::Int64, 0},        {"f", FieldKind::Float, 0},
-        {"y", FieldKind::Currency, 0},     {"d", FieldKind::Bcd, 10},
-        {"dt", FieldKind::Date, 0},        {"tm", FieldKind::Time, 0},
-        {"ts", FieldKind::DateTime, 0},    {"bo", FieldKind::Boolean, 0},
-        {"bl", FieldKind::Blob, 0},        {"e", FieldKind::Int32, 0},
+        {"t", FieldKind::Text, 8},      {"c", FieldKind::Text, 4},
+        {"w", FieldKind::WideText, 6},  {"m", FieldKind::Memo, 0},
+        {"s", FieldKind::Int16, 0},     {"i", FieldKind::Int32, 0},
+        {"b", FieldKind::Int64, 0},     {"f", FieldKind::Float, 0},
+        {"y", FieldKind::Currency, 0},  {"d", FieldKind::Bcd, 10},
+        {"dt", FieldKind::Date, 0},     {"tm", FieldKind::Time, 0},
+        {"ts", FieldKind::DateTime, 0}, {"bo", FieldKind::Boolean, 0},
+        {"bl", FieldKind::Blob, 0},     {"e", FieldKind::Int32, 0},
         {"et", FieldKind::Text, 0},
     };
     ASSERT_EQ(packet.Columns.size(), shapes.size());
@@ -515,9 +559,9 @@ TEST_F(AppServerTest, ColumnKindsFollowTheDeclaredTypes) {
     }
     EXPECT_EQ(packet.Columns[9].Decimals, 2);
     ASSERT_EQ(packet.Rows.size(), 2u);
-    EXPECT_EQ(std::get<std::u16string>(packet.Rows[0][2]), u"\u53F0\u5317");  // 台北 as UTF-16
+    EXPECT_EQ(std::get<std::u16string>(packet.Rows[0][2]), u"\u53F0\u5317"); // 台北 as UTF-16
     std::vector<std::string> first = Texts(packet)[0];
-    first[2] = "";  // checked above as UTF-16
+    first[2] = ""; // checked above as UTF-16
     EXPECT_EQ(first, (std::vector<std::string>{"abc", "xy", "", "long text", "-7", "123456",
                                                "9000000000", "0.5", "12.34", "12.5", "2024-02-29",
                                                "13:45:30", "2024-02-29 13:45:30", "True",
@@ -530,7 +574,9 @@ TEST_F(AppServerTest, ColumnKindsFollowTheDeclaredTypes) {
 
     // A stored value its column's kind cannot hold fails the call, naming both.
     ASSERT_EQ(Records(Binding::Vtable, kProvider2,
-                      "INSERT INTO KINDS (dt, ts) VALUES ('tomorrow', '2024-02-30')").Code, S_OK);
+                      "INSERT INTO KINDS (dt, ts) VALUES ('tomorrow', '2024-02-30')")
+                  .Code,
+              S_OK);
     Answer bad = Records(Binding::Invoke, kProvider2, "SELECT dt FROM KINDS WHERE dt = 'tomorrow'");
     EXPECT_EQ(bad.Code, DISP_E_EXCEPTION);
     EXPECT_EQ(bad.Description, "Column \"dt\": 'tomorrow' is not a date");
@@ -578,9 +624,11 @@ TEST_F(AppServerTest, LogsOneLinePerCall) {
                            LogQuoted(sales) + " -> rows=" + std::to_string(a.RecsOut));
     }
     Records(Binding::Vtable, kProvider2, "", 0, 2);
-    expected.push_back("AS_GetRecords provider=\"DataSetProvider2\" count=0 options=2 text=\"\" -> rows=0");
+    expected.push_back(
+        "AS_GetRecords provider=\"DataSetProvider2\" count=0 options=2 text=\"\" -> rows=0");
     EXPECT_EQ(log_->Lines(), expected);
-    for (const std::string& line : log_->Lines()) std::printf("log: %s\n", line.c_str());
+    for (const std::string& line : log_->Lines())
+        std::printf("log: %s\n", line.c_str());
 }
 
 // Each fault switch is set in this process before the activation that starts
@@ -593,26 +641,31 @@ TEST(AppServerFaultTest, EachSwitchChangesTheAnswer) {
         std::function<void(const Answer&, double ms)> Check;
     };
     const Case cases[] = {
-        {"", 0, [](const Answer& a, double) {
+        {"", 0,
+         [](const Answer& a, double) {
              EXPECT_FALSE(remote::ReadDataPacket(a.Packet.data(), a.Packet.size()).NoResetCall());
          }},
         {"null", 0, [](const Answer& a, double) { EXPECT_EQ(a.Type, VT_NULL); }},
-        {"short", 0, [](const Answer& a, double) {
+        {"short", 0,
+         [](const Answer& a, double) {
              EXPECT_EQ(a.Type, VT_ARRAY | VT_UI1);
              EXPECT_EQ(a.Packet.size(), 20u);
          }},
-        {"malformed", 0, [](const Answer& a, double) {
+        {"malformed", 0,
+         [](const Answer& a, double) {
              EXPECT_EQ(a.Type, VT_ARRAY | VT_UI1);
              EXPECT_GT(a.Packet.size(), 20u);
              EXPECT_THROW(remote::ReadDataPacket(a.Packet.data(), a.Packet.size()),
                           remote::PacketError);
          }},
-        {"noreset", 0, [](const Answer& a, double) {
+        {"noreset", 0,
+         [](const Answer& a, double) {
              remote::DataPacket p = remote::ReadDataPacket(a.Packet.data(), a.Packet.size());
              EXPECT_TRUE(p.NoResetCall());
              EXPECT_EQ(p.Rows.size(), 1u);
          }},
-        {"", 400, [](const Answer& a, double ms) {
+        {"", 400,
+         [](const Answer& a, double ms) {
              EXPECT_EQ(a.Type, VT_ARRAY | VT_UI1);
              EXPECT_GE(ms, 390);
          }},
@@ -654,11 +707,12 @@ TEST(AppServerFaultTest, EachSwitchChangesTheAnswer) {
     ASSERT_EQ(CoCreateInstance(__uuidof(KestroCom), nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
               S_OK);
-    Answer a = GetRecords(object, Binding::Invoke, kProvider3, -1, 1, CustomerNameStatement("C0001"));
+    Answer a =
+        GetRecords(object, Binding::Invoke, kProvider3, -1, 1, CustomerNameStatement("C0001"));
     EXPECT_EQ(a.Code, DISP_E_EXCEPTION);
     EXPECT_EQ(a.Description, "Unknown KESTROCOM_FAULT value \"bogus\"");
     object->Release();
     CoUninitialize();
 }
 
-}  // namespace
+} // namespace

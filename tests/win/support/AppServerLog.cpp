@@ -20,7 +20,7 @@ std::string NewTempFile(const char* prefix) {
     return GetTempFileNameA(folder, prefix, 0, path) ? path : "";
 }
 
-}  // namespace
+} // namespace
 
 AppServerLog::AppServerLog() {
     for (const char* name : kVariables) {
@@ -49,7 +49,9 @@ void AppServerLog::Set(const char* name, const std::string& value) {
     SetEnvironmentVariableA(name, value.empty() ? nullptr : value.c_str());
 }
 
-void AppServerLog::SetFault(const std::string& fault) { Set("KESTROCOM_FAULT", fault); }
+void AppServerLog::SetFault(const std::string& fault) {
+    Set("KESTROCOM_FAULT", fault);
+}
 
 void AppServerLog::SetDelayMs(int ms) {
     Set("KESTROCOM_DELAY_MS", ms > 0 ? std::to_string(ms) : "");
@@ -59,7 +61,8 @@ std::vector<std::string> AppServerLog::Lines() const {
     std::vector<std::string> lines;
     std::ifstream file(logPath_, std::ios::binary);
     for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
     }
     return lines;
@@ -68,21 +71,26 @@ std::vector<std::string> AppServerLog::Lines() const {
 std::vector<std::string> AppServerLog::CallLines() const {
     std::vector<std::string> calls;
     for (std::string& line : Lines())
-        if (line.compare(0, 3, "AS_") == 0) calls.push_back(std::move(line));
+        if (line.compare(0, 3, "AS_") == 0)
+            calls.push_back(std::move(line));
     return calls;
 }
 
-void AppServerLog::Clear() { std::ofstream(logPath_, std::ios::binary | std::ios::trunc); }
+void AppServerLog::Clear() {
+    std::ofstream(logPath_, std::ios::binary | std::ios::trunc);
+}
 
 unsigned long AppServerLog::RunningServerId() {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     unsigned long id = 0;
     for (BOOL more = Process32First(snapshot, &entry); more && !id;
          more = Process32Next(snapshot, &entry))
-        if (lstrcmpiA(entry.szExeFile, "KestroCom.exe") == 0) id = entry.th32ProcessID;
+        if (lstrcmpiA(entry.szExeFile, "KestroCom.exe") == 0)
+            id = entry.th32ProcessID;
     CloseHandle(snapshot);
     return id;
 }
@@ -92,10 +100,12 @@ bool AppServerLog::WaitForServerExit(int timeoutMs) {
     while (unsigned long id = RunningServerId()) {
         int left = timeoutMs - static_cast<int>(GetTickCount() - start);
         Process server;
-        if (left <= 0) return false;
-        if (server.Attach(id) && !server.Wait(left)) return false;
+        if (left <= 0)
+            return false;
+        if (server.Attach(id) && !server.Wait(left))
+            return false;
     }
     return true;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -33,14 +33,14 @@ public:
 
     // "null", "short", "malformed", "noreset", or "" for a normal server.
     void SetFault(const std::string& fault);
-    void SetDelayMs(int ms);  // 0: no delay
+    void SetDelayMs(int ms); // 0: no delay
 
     const std::string& LogPath() const { return logPath_; }
     const std::string& DatabasePath() const { return databasePath_; }
 
-    std::vector<std::string> Lines() const;      // every line, without its line end
-    std::vector<std::string> CallLines() const;  // only the lines of AS_ methods
-    void Clear();                                // empties the log
+    std::vector<std::string> Lines() const;     // every line, without its line end
+    std::vector<std::string> CallLines() const; // only the lines of AS_ methods
+    void Clear();                               // empties the log
 
     // The id of a running KestroCom.exe, 0 when none runs.
     static unsigned long RunningServerId();
@@ -60,4 +60,4 @@ private:
     std::string databasePath_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport
