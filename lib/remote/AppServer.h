@@ -9,7 +9,7 @@
 
 namespace remote {
 
-extern const IID IID_IAppServer;  // {1AEFCC20-7A24-11D2-98B0-C69BEB4B5B6D}
+extern const IID IID_IAppServer; // {1AEFCC20-7A24-11D2-98B0-C69BEB4B5B6D}
 
 enum AppServerDispId : DISPID {
     kDispAS_ApplyUpdates = 20000000,
@@ -27,9 +27,8 @@ struct IAppServer : public IDispatch {
                                                       LONG maxErrors, LONG* errorCount,
                                                       VARIANT* ownerData, VARIANT* result) = 0;
     virtual HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR providerName, LONG count, LONG* recsOut,
-                                                    LONG options, BSTR commandText,
-                                                    VARIANT* params, VARIANT* ownerData,
-                                                    VARIANT* result) = 0;
+                                                    LONG options, BSTR commandText, VARIANT* params,
+                                                    VARIANT* ownerData, VARIANT* result) = 0;
     virtual HRESULT STDMETHODCALLTYPE AS_DataRequest(BSTR providerName, VARIANT data,
                                                      VARIANT* result) = 0;
     virtual HRESULT STDMETHODCALLTYPE AS_GetProviderNames(VARIANT* result) = 0;
@@ -42,4 +41,4 @@ struct IAppServer : public IDispatch {
                                                  VARIANT* params, VARIANT* ownerData) = 0;
 };
 
-}  // namespace remote
+} // namespace remote

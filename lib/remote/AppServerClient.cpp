@@ -9,14 +9,15 @@ namespace remote {
 
 using Microsoft::WRL::ComPtr;
 
-const IID IID_IAppServer = {0x1AEFCC20, 0x7A24, 0x11D2,
-                            {0x98, 0xB0, 0xC6, 0x9B, 0xEB, 0x4B, 0x5B, 0x6D}};
+const IID IID_IAppServer = {
+    0x1AEFCC20, 0x7A24, 0x11D2, {0x98, 0xB0, 0xC6, 0x9B, 0xEB, 0x4B, 0x5B, 0x6D}};
 
 namespace {
 
 // Frees the BSTRs of an EXCEPINFO once its description has been read.
 std::string TakeDescription(EXCEPINFO& info) {
-    if (info.pfnDeferredFillIn) info.pfnDeferredFillIn(&info);
+    if (info.pfnDeferredFillIn)
+        info.pfnDeferredFillIn(&info);
     std::string description = AnsiText(info.bstrDescription);
     SysFreeString(info.bstrSource);
     SysFreeString(info.bstrDescription);
@@ -24,40 +25,7 @@ std::string TakeDescription(EXCEPINFO& info) {
     return description;
 }
 
-VARIANT ByRef(LONG* value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4 | VT_BYREF;
-    v.plVal = value;
-    return v;
-}
-
-VARIANT ByRef(VARIANT* value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_VARIANT | VT_BYREF;
-    v.pvarVal = value;
-    return v;
-}
-
-VARIANT ByValue(LONG value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_I4;
-    v.lVal = value;
-    return v;
-}
-
-// The BSTR stays owned by the caller; the variant only points at it.
-VARIANT ByValue(BSTR value) {
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = value;
-    return v;
-}
-
-}  // namespace
+} // namespace
 
 AppServerClient::AppServerClient(IDispatch* server) : dispatch_(server) {
     // An object without IAppServer is not an error: it is called late-bound.
@@ -71,14 +39,30 @@ void AppServerClient::GetRecords(BSTR providerName, LONG count, LONG* recsOut, L
     if (appServer_) {
         HRESULT hr = appServer_->AS_GetRecords(providerName, count, recsOut, options, commandText,
                                                params, ownerData, result);
-        if (FAILED(hr)) RaiseVtableError(hr);
+        if (FAILED(hr))
+            RaiseVtableError(hr);
         return;
     }
-    // Invoke takes the arguments last to first.
-    VARIANT args[] = {ByRef(ownerData),  ByRef(params),      ByValue(commandText),
-                      ByValue(options),  ByRef(recsOut),     ByValue(count),
-                      ByValue(providerName)};
-    DISPPARAMS dispParams = {args, nullptr, sizeof args / sizeof args[0], 0};
+    // Invoke takes the arguments last to first; [out] and [in, out] ones by
+    // reference. The variants only point at the caller's values: nothing to free.
+    VARIANT args[7];
+    for (VARIANT& arg : args)
+        VariantInit(&arg);
+    args[6].vt = VT_BSTR;
+    args[6].bstrVal = providerName;
+    args[5].vt = VT_I4;
+    args[5].lVal = count;
+    args[4].vt = VT_I4 | VT_BYREF;
+    args[4].plVal = recsOut;
+    args[3].vt = VT_I4;
+    args[3].lVal = options;
+    args[2].vt = VT_BSTR;
+    args[2].bstrVal = commandText;
+    args[1].vt = VT_VARIANT | VT_BYREF;
+    args[1].pvarVal = params;
+    args[0].vt = VT_VARIANT | VT_BYREF;
+    args[0].pvarVal = ownerData;
+    DISPPARAMS dispParams = {args, nullptr, 7, 0};
     EXCEPINFO excepInfo = {};
     UINT argError = 0;
     HRESULT hr = dispatch_->Invoke(kDispAS_GetRecords, IID_NULL, LOCALE_USER_DEFAULT,
@@ -87,7 +71,8 @@ void AppServerClient::GetRecords(BSTR providerName, LONG count, LONG* recsOut, L
         std::string description = TakeDescription(excepInfo);
         RaiseServerError(excepInfo.scode != 0 ? excepInfo.scode : hr, description);
     }
-    if (FAILED(hr)) RaiseServerError(hr, std::string());
+    if (FAILED(hr))
+        RaiseServerError(hr, std::string());
 }
 
 void AppServerClient::RaiseVtableError(HRESULT code) {
@@ -99,9 +84,10 @@ void AppServerClient::RaiseVtableError(HRESULT code) {
         support->InterfaceSupportsErrorInfo(IID_IAppServer) == S_OK &&
         GetErrorInfo(0, info.GetAddressOf()) == S_OK) {
         BString text;
-        if (SUCCEEDED(info->GetDescription(text.Receive()))) description = AnsiText(text.Get());
+        if (SUCCEEDED(info->GetDescription(text.Receive())))
+            description = AnsiText(text.Get());
     }
     RaiseServerError(code, description);
 }
 
-}  // namespace remote
+} // namespace remote

@@ -28,4 +28,4 @@ private:
     Microsoft::WRL::ComPtr<IDispatch> dispatch_;
 };
 
-}  // namespace remote
+} // namespace remote

@@ -28,7 +28,8 @@ DataPacket ReadPacket(const VARIANT& result) {
         lower > upper)
         throw forms::EDatabaseError(kInvalidPacket);
     void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(result.parray, &data))) throw forms::EDatabaseError(kInvalidPacket);
+    if (FAILED(SafeArrayAccessData(result.parray, &data)))
+        throw forms::EDatabaseError(kInvalidPacket);
     try {
         DataPacket packet = ReadDataPacket(static_cast<const uint8_t*>(data),
                                            static_cast<size_t>(upper - lower) + 1);
@@ -40,10 +41,11 @@ DataPacket ReadPacket(const VARIANT& result) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string TField::AsString() const {
-    if (dataSet_.Eof()) return std::string();
+    if (dataSet_.Eof())
+        return std::string();
     const DataPacket& packet = dataSet_.packet_;
     return ColumnText(packet.Rows[dataSet_.recNo_][index_], packet.Columns[index_],
                       dataSet_.settings_);
@@ -55,7 +57,9 @@ TField TFields::operator[](int index) const {
     return TField(dataSet_, index);
 }
 
-int TFields::Count() const { return static_cast<int>(dataSet_.packet_.Columns.size()); }
+int TFields::Count() const {
+    return static_cast<int>(dataSet_.packet_.Columns.size());
+}
 
 TClientDataSet::TClientDataSet(forms::TComponent* owner) : TComponent(owner) {}
 
@@ -65,10 +69,13 @@ TClientDataSet::~TClientDataSet() {
 }
 
 void TClientDataSet::SetRemoteServer(TDCOMConnection* connection) {
-    if (connection == remoteServer_) return;
-    if (remoteServer_) remoteServer_->RemoveDataSet(this);
+    if (connection == remoteServer_)
+        return;
+    if (remoteServer_)
+        remoteServer_->RemoveDataSet(this);
     remoteServer_ = connection;
-    if (remoteServer_) remoteServer_->AddDataSet(this);
+    if (remoteServer_)
+        remoteServer_->AddDataSet(this);
 }
 
 void TClientDataSet::SetActive(bool active) {
@@ -79,7 +86,8 @@ void TClientDataSet::SetActive(bool active) {
 }
 
 void TClientDataSet::Open() {
-    if (active_) return;
+    if (active_)
+        return;
     if (remoteServer_ == nullptr)
         throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
     noResetCall_ = false;
@@ -109,7 +117,8 @@ void TClientDataSet::Open() {
 
 void TClientDataSet::Close() {
     if (server_) {
-        if (!noResetCall_) SendReset();
+        if (!noResetCall_)
+            SendReset();
         server_.reset();
     }
     active_ = false;
@@ -118,7 +127,8 @@ void TClientDataSet::Close() {
 }
 
 void TClientDataSet::Next() {
-    if (!Eof()) ++recNo_;
+    if (!Eof())
+        ++recNo_;
 }
 
 void TClientDataSet::SendReset() {
@@ -136,6 +146,8 @@ void TClientDataSet::SendReset() {
     }
 }
 
-void TClientDataSet::ReleaseServer() { server_.reset(); }
+void TClientDataSet::ReleaseServer() {
+    server_.reset();
+}
 
-}  // namespace remote
+} // namespace remote

@@ -44,13 +44,13 @@ private:
 class TClientDataSet : public forms::TComponent {
 public:
     explicit TClientDataSet(forms::TComponent* owner = nullptr);
-    ~TClientDataSet() override;  // closes without the reset call
+    ~TClientDataSet() override; // closes without the reset call
 
     const char* ClassName() const override { return "TClientDataSet"; }
 
     std::string ProviderName;
-    std::string CommandText;  // bytes in the ANSI code page; sent as UTF-16
-    int PacketRecords = -1;   // rows per call; -1: all of them
+    std::string CommandText; // bytes in the ANSI code page; sent as UTF-16
+    int PacketRecords = -1;  // rows per call; -1: all of them
 
     TDCOMConnection* RemoteServer() const { return remoteServer_; }
     void SetRemoteServer(TDCOMConnection* connection);
@@ -82,4 +82,4 @@ private:
     bool noResetCall_ = false;
 };
 
-}  // namespace remote
+} // namespace remote

@@ -15,13 +15,13 @@ namespace remote {
 class BString {
 public:
     BString() = default;
-    explicit BString(const std::string& ansi);  // converted from the ANSI code page
+    explicit BString(const std::string& ansi); // converted from the ANSI code page
     ~BString() { SysFreeString(value_); }
     BString(const BString&) = delete;
     BString& operator=(const BString&) = delete;
 
     BSTR Get() const { return value_; }
-    BSTR* Receive();  // frees the current value; for [out] BSTR parameters
+    BSTR* Receive(); // frees the current value; for [out] BSTR parameters
 
 private:
     BSTR value_ = nullptr;
@@ -44,6 +44,8 @@ private:
 
 // UTF-16 to the ANSI code page; characters the code page lacks become '?'.
 std::string AnsiText(const wchar_t* text, size_t length);
-inline std::string AnsiText(BSTR text) { return AnsiText(text, SysStringLen(text)); }
+inline std::string AnsiText(BSTR text) {
+    return AnsiText(text, SysStringLen(text));
+}
 
-}  // namespace remote
+} // namespace remote

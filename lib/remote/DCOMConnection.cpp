@@ -12,7 +12,8 @@ TDCOMConnection::TDCOMConnection(forms::TComponent* owner) : TComponent(owner) {
 
 TDCOMConnection::~TDCOMConnection() {
     Disconnect();
-    for (TClientDataSet* dataSet : dataSets_) dataSet->remoteServer_ = nullptr;
+    for (TClientDataSet* dataSet : dataSets_)
+        dataSet->remoteServer_ = nullptr;
 }
 
 void TDCOMConnection::SetConnected(bool connected) {
@@ -20,17 +21,21 @@ void TDCOMConnection::SetConnected(bool connected) {
         storedConnected_ = connected;
         return;
     }
-    if (connected && !Connected()) Connect();
-    if (!connected && Connected()) Disconnect();
+    if (connected && !Connected())
+        Connect();
+    if (!connected && Connected())
+        Disconnect();
 }
 
 void TDCOMConnection::Loaded() {
     TComponent::Loaded();
-    if (storedConnected_) SetConnected(true);
+    if (storedConnected_)
+        SetConnected(true);
 }
 
 IDispatch* TDCOMConnection::AppServer() {
-    if (!Connected()) Connect();
+    if (!Connected())
+        Connect();
     return server_.Get();
 }
 
@@ -38,29 +43,35 @@ void TDCOMConnection::Connect() {
     CLSID classId;
     HRESULT hr = ServerGUID.empty() ? CLSIDFromProgID(BString(ServerName).Get(), &classId)
                                     : CLSIDFromString(BString(ServerGUID).Get(), &classId);
-    if (FAILED(hr)) RaiseOleSysError(hr);
+    if (FAILED(hr))
+        RaiseOleSysError(hr);
     // ComputerName is always empty for the window: the object is made on this machine.
     Microsoft::WRL::ComPtr<IUnknown> object;
     hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                           IID_IUnknown, reinterpret_cast<void**>(object.GetAddressOf()));
-    if (FAILED(hr)) RaiseOleSysError(hr);
+    if (FAILED(hr))
+        RaiseOleSysError(hr);
     Microsoft::WRL::ComPtr<IDispatch> server;
     hr = object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(server.GetAddressOf()));
-    if (FAILED(hr)) RaiseOleSysError(hr);
+    if (FAILED(hr))
+        RaiseOleSysError(hr);
     server_ = server;
 }
 
 void TDCOMConnection::Disconnect() {
     // The datasets keep their rows but drop their hold on the object, so that
     // releasing it here really ends it and the next Open makes a new one.
-    for (TClientDataSet* dataSet : dataSets_) dataSet->ReleaseServer();
+    for (TClientDataSet* dataSet : dataSets_)
+        dataSet->ReleaseServer();
     server_.Reset();
 }
 
-void TDCOMConnection::AddDataSet(TClientDataSet* dataSet) { dataSets_.push_back(dataSet); }
+void TDCOMConnection::AddDataSet(TClientDataSet* dataSet) {
+    dataSets_.push_back(dataSet);
+}
 
 void TDCOMConnection::RemoveDataSet(TClientDataSet* dataSet) {
     dataSets_.erase(std::remove(dataSets_.begin(), dataSets_.end(), dataSet), dataSets_.end());
 }
 
-}  // namespace remote
+} // namespace remote

@@ -19,14 +19,14 @@ class TClientDataSet;
 class TDCOMConnection : public forms::TComponent {
 public:
     explicit TDCOMConnection(forms::TComponent* owner = nullptr);
-    ~TDCOMConnection() override;  // disconnects
+    ~TDCOMConnection() override; // disconnects
 
     const char* ClassName() const override { return "TDCOMConnection"; }
 
-    std::string ServerGUID;    // "{...}"; when empty, ServerName's class id is used
-    std::string ServerName;    // ProgID
-    std::string ComputerName;  // empty: this machine
-    bool LoginPrompt = false;  // this layer has no login dialog; kept as stored
+    std::string ServerGUID;   // "{...}"; when empty, ServerName's class id is used
+    std::string ServerName;   // ProgID
+    std::string ComputerName; // empty: this machine
+    bool LoginPrompt = false; // this layer has no login dialog; kept as stored
 
     bool Connected() const { return server_ != nullptr; }
     // While the description is read, only remembers the value; Loaded acts on it.
@@ -48,4 +48,4 @@ private:
     bool storedConnected_ = false;
 };
 
-}  // namespace remote
+} // namespace remote

@@ -22,4 +22,4 @@ std::string TrimDescription(std::string description);
 // or OleErrorMessage(code) when nothing of it is left.
 [[noreturn]] void RaiseServerError(HRESULT code, const std::string& description);
 
-}  // namespace remote
+} // namespace remote

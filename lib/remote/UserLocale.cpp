@@ -11,10 +11,11 @@ namespace {
 void Read(LCTYPE item, std::string& target) {
     char buffer[256];
     int length = GetLocaleInfoA(LOCALE_USER_DEFAULT, item, buffer, sizeof buffer);
-    if (length > 0) target.assign(buffer, static_cast<size_t>(length - 1));
+    if (length > 0)
+        target.assign(buffer, static_cast<size_t>(length - 1));
 }
 
-}  // namespace
+} // namespace
 
 RegionalSettings UserRegionalSettings() {
     RegionalSettings settings;
@@ -38,4 +39,4 @@ RegionalSettings UserRegionalSettings() {
     return settings;
 }
 
-}  // namespace remote
+} // namespace remote

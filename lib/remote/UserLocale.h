@@ -8,4 +8,4 @@ namespace remote {
 
 RegionalSettings UserRegionalSettings();
 
-}  // namespace remote
+} // namespace remote

@@ -8,6 +8,8 @@
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
 #include "lib/remote/DataPacket.h"
+#include "tests/win/support/InProcessClass.h"
+#include "tests/win/support/RaisedText.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 namespace {
 
 using namespace remote;
+using testsupport::InProcessClass;
+using testsupport::RaisedText;
 
 // What one AS_GetRecords call brought to the server.
 struct Call {
@@ -36,7 +40,7 @@ struct Script {
     enum class Answer { Bytes, Null, Text, Error };
     Answer answer = Answer::Bytes;
     std::vector<uint8_t> bytes;
-    std::string description;  // ANSI, for Error
+    std::string description; // ANSI, for Error
     HRESULT code = E_FAIL;
 };
 
@@ -84,6 +88,15 @@ BSTR WideDescription() {
 
 class FakeServer final : public IAppServer, public ISupportErrorInfo {
 public:
+    // A new object of this shape for a class factory.
+    static HRESULT Make(Shape shape, REFIID iid, void** out) {
+        FakeServer* server = new FakeServer(shape);
+        server->AddRef();
+        HRESULT hr = server->QueryInterface(iid, out);
+        server->Release();
+        return hr;
+    }
+
     explicit FakeServer(Shape shape) : shape_(shape) {
         ++world.objectsMade;
         ++world.objectsAlive;
@@ -92,20 +105,21 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         *out = nullptr;
-        if (iid == IID_IUnknown ||
-            (iid == IID_IDispatch && shape_ != Shape::NoDispatch) ||
+        if (iid == IID_IUnknown || (iid == IID_IDispatch && shape_ != Shape::NoDispatch) ||
             (iid == IID_IAppServer && shape_ == Shape::AppServer))
             *out = static_cast<IAppServer*>(this);
         else if (iid == IID_ISupportErrorInfo && shape_ == Shape::AppServer)
             *out = static_cast<ISupportErrorInfo*>(this);
-        if (*out == nullptr) return E_NOINTERFACE;
+        if (*out == nullptr)
+            return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = --references_;
-        if (left == 0) delete this;
+        if (left == 0)
+            delete this;
         return left;
     }
 
@@ -126,31 +140,33 @@ public:
     // ones by reference.
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* excepInfo, UINT*) override {
-        if (id != kDispAS_GetRecords) return DISP_E_MEMBERNOTFOUND;
+        if (id != kDispAS_GetRecords)
+            return DISP_E_MEMBERNOTFOUND;
         const VARIANT* a = params->rgvarg;
         if (!(flags & DISPATCH_METHOD) || params->cArgs != 7 || a[6].vt != VT_BSTR ||
             a[5].vt != VT_I4 || a[4].vt != (VT_I4 | VT_BYREF) || a[3].vt != VT_I4 ||
             a[2].vt != VT_BSTR || a[1].vt != (VT_VARIANT | VT_BYREF) ||
             a[0].vt != (VT_VARIANT | VT_BYREF) || result == nullptr)
             return DISP_E_TYPEMISMATCH;
-        Call call{false,        a[6].bstrVal, a[5].lVal,         a[3].lVal,
+        Call call{false,        a[6].bstrVal,     a[5].lVal,       a[3].lVal,
                   a[2].bstrVal, a[1].pvarVal->vt, a[0].pvarVal->vt};
         HRESULT hr = Answer(call, result);
-        if (SUCCEEDED(hr)) return hr;
+        if (SUCCEEDED(hr))
+            return hr;
         *excepInfo = EXCEPINFO{};
         excepInfo->bstrDescription = WideDescription();
         excepInfo->scode = hr;
         return DISP_E_EXCEPTION;
     }
 
-    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut,
-                                            LONG options, BSTR commandText, VARIANT* params,
-                                            VARIANT* ownerData, VARIANT* result) override {
+    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut, LONG options,
+                                            BSTR commandText, VARIANT* params, VARIANT* ownerData,
+                                            VARIANT* result) override {
         *recsOut = 0;
-        HRESULT hr = Answer(Call{true, provider, count, options, commandText, params->vt,
-                                 ownerData->vt},
-                            result);
-        if (SUCCEEDED(hr)) return hr;
+        HRESULT hr = Answer(
+            Call{true, provider, count, options, commandText, params->vt, ownerData->vt}, result);
+        if (SUCCEEDED(hr))
+            return hr;
         ICreateErrorInfo* create = nullptr;
         IErrorInfo* info = nullptr;
         CreateErrorInfo(&create);
@@ -169,13 +185,9 @@ public:
                                               VARIANT*) override {
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE AS_DataRequest(BSTR, VARIANT, VARIANT*) override {
-        return E_NOTIMPL;
-    }
+    HRESULT STDMETHODCALLTYPE AS_DataRequest(BSTR, VARIANT, VARIANT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE AS_GetProviderNames(VARIANT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE AS_GetParams(BSTR, VARIANT*, VARIANT*) override {
-        return E_NOTIMPL;
-    }
+    HRESULT STDMETHODCALLTYPE AS_GetParams(BSTR, VARIANT*, VARIANT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE AS_RowRequest(BSTR, VARIANT, LONG, VARIANT*, VARIANT*) override {
         return E_NOTIMPL;
     }
@@ -188,34 +200,6 @@ private:
     ULONG references_ = 0;
 };
 
-class FakeFactory final : public IClassFactory {
-public:
-    explicit FakeFactory(Shape shape) : shape_(shape) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
-        *out = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        FakeServer* server = new FakeServer(shape_);
-        server->AddRef();
-        HRESULT hr = server->QueryInterface(iid, out);
-        server->Release();
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-
-private:
-    Shape shape_;
-};
-
 const char kAppServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C01}";
 const char kDispatchOnlyClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C02}";
 const char kNoDispatchClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C03}";
@@ -223,9 +207,12 @@ const char kUnregisteredClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9CFF}";
 
 const char* ClassOf(Shape shape) {
     switch (shape) {
-    case Shape::AppServer: return kAppServerClass;
-    case Shape::DispatchOnly: return kDispatchOnlyClass;
-    case Shape::NoDispatch: break;
+    case Shape::AppServer:
+        return kAppServerClass;
+    case Shape::DispatchOnly:
+        return kDispatchOnlyClass;
+    case Shape::NoDispatch:
+        break;
     }
     return kNoDispatchClass;
 }
@@ -266,23 +253,19 @@ protected:
         world = World{};
         world.script.bytes = SalesPacket();
         for (Shape shape : {Shape::AppServer, Shape::DispatchOnly, Shape::NoDispatch}) {
-            CLSID id;
-            ASSERT_EQ(S_OK, CLSIDFromString(BString(ClassOf(shape)).Get(), &id));
-            factories_.push_back(std::make_unique<FakeFactory>(shape));
-            DWORD cookie = 0;
-            ASSERT_EQ(S_OK, CoRegisterClassObject(id, factories_.back().get(),
-                                                  CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                                  &cookie));
-            cookies_.push_back(cookie);
+            classes_.push_back(
+                std::make_unique<InProcessClass>(ClassOf(shape), [shape](REFIID iid, void** out) {
+                    return FakeServer::Make(shape, iid, out);
+                }));
+            ASSERT_EQ(S_OK, classes_.back()->Registration());
         }
     }
     void TearDown() override {
-        for (DWORD cookie : cookies_) CoRevokeClassObject(cookie);
+        classes_.clear();
         CoUninitialize();
     }
 
-    std::vector<std::unique_ptr<FakeFactory>> factories_;
-    std::vector<DWORD> cookies_;
+    std::vector<std::unique_ptr<InProcessClass>> classes_;
 };
 
 // A connection and one dataset as the window has them.
@@ -297,17 +280,6 @@ struct Window {
     TClientDataSet dataSet;
 };
 
-// "Class: message" of what the action raises.
-template <typename F>
-std::string MessageOf(F&& action) {
-    try {
-        action();
-    } catch (const forms::Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message();
-    }
-    return "no exception";
-}
-
 class BothPaths : public RemoteTest, public ::testing::WithParamInterface<Shape> {};
 
 INSTANTIATE_TEST_SUITE_P(Remote, BothPaths,
@@ -319,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(Remote, BothPaths,
 TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     Window w(GetParam());
     // "...CUST_ID='客01'" in code page 950.
-    w.dataSet.CommandText = "select CUST_NAME from CUSTOMER where CUST_ID='\xab\xc8" "01'";
+    w.dataSet.CommandText = "select CUST_NAME from CUSTOMER where CUST_ID='\xab\xc8"
+                            "01'";
     w.dataSet.Open();
 
     ASSERT_EQ(1u, world.calls.size());
@@ -328,7 +301,9 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     EXPECT_EQ(L"DataSetProvider3", open.provider);
     EXPECT_EQ(-1, open.count);
     EXPECT_EQ(1, open.options);
-    EXPECT_EQ(L"select CUST_NAME from CUSTOMER where CUST_ID='\x5ba2" L"01'", open.commandText);
+    EXPECT_EQ(L"select CUST_NAME from CUSTOMER where CUST_ID='\x5ba2"
+              L"01'",
+              open.commandText);
     EXPECT_EQ(VT_NULL, open.params);
     EXPECT_EQ(VT_EMPTY, open.ownerData);
 
@@ -339,7 +314,9 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     // Regional settings of the test prefix (zh-TW under Wine): "yyyy/M/d" and "tth:mm:ss".
     EXPECT_EQ("\xa4\xfd\xa4\x70\xa9\xfa", ds.Fields[0].AsString());
     EXPECT_EQ("12.5", ds.Fields[1].AsString());
-    EXPECT_EQ("2024/3/5 \xa4\x55\xa4\xc8" "2:30:00", ds.Fields[2].AsString());
+    EXPECT_EQ("2024/3/5 \xa4\x55\xa4\xc8"
+              "2:30:00",
+              ds.Fields[2].AsString());
     EXPECT_EQ("7", ds.Fields[3].AsString());
     ds.Next();
     ASSERT_FALSE(ds.Eof());
@@ -351,7 +328,7 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     EXPECT_TRUE(ds.Eof());
     EXPECT_EQ("", ds.Fields[0].AsString());
 
-    ds.Open();  // open already: nothing is sent
+    ds.Open(); // open already: nothing is sent
     EXPECT_EQ(1u, world.calls.size());
 
     ds.Close();
@@ -368,7 +345,7 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     EXPECT_EQ(0, ds.RecordCount());
     EXPECT_TRUE(ds.Eof());
 
-    ds.Close();  // closed already: nothing is sent
+    ds.Close(); // closed already: nothing is sent
     EXPECT_EQ(2u, world.calls.size());
 }
 
@@ -384,7 +361,7 @@ TEST_P(BothPaths, EmptyResultStandsAtEof) {
 struct BadAnswer {
     const char* what;
     Script script;
-    const char* message;  // class: message
+    const char* message; // class: message
 };
 
 std::vector<BadAnswer> BadAnswers() {
@@ -431,7 +408,7 @@ TEST_P(BothPaths, BadAnswersRaiseTheirTextsLeaveTheDataSetClosedAndCloseStillRes
         world.script = bad.script;
         world.calls.clear();
         Window w(GetParam());
-        EXPECT_EQ(bad.message, MessageOf([&] { w.dataSet.Open(); }));
+        EXPECT_EQ(bad.message, RaisedText([&] { w.dataSet.Open(); }));
         EXPECT_FALSE(w.dataSet.Active());
         EXPECT_EQ(0, w.dataSet.RecordCount());
         // The reset goes out although the dataset never opened; its own
@@ -487,18 +464,15 @@ TEST_F(RemoteTest, FieldOutsideTheColumnsIsAListError) {
     Window w(Shape::AppServer);
     w.dataSet.Open();
     EXPECT_EQ("7", w.dataSet.Fields[3].AsString());
-    EXPECT_EQ("EListError: List index out of bounds (4)",
-              MessageOf([&] { w.dataSet.Fields[4]; }));
+    EXPECT_EQ("EListError: List index out of bounds (4)", RaisedText([&] { w.dataSet.Fields[4]; }));
     EXPECT_EQ("EListError: List index out of bounds (-1)",
-              MessageOf([&] { w.dataSet.Fields[-1]; }));
-    world.script.bytes = WriteDataPacket(
-        {TextColumn("A"), TextColumn("B"), TextColumn("C")},
-        {{std::string("a"), std::string("b"), std::string("c")}});
+              RaisedText([&] { w.dataSet.Fields[-1]; }));
+    world.script.bytes = WriteDataPacket({TextColumn("A"), TextColumn("B"), TextColumn("C")},
+                                         {{std::string("a"), std::string("b"), std::string("c")}});
     w.dataSet.Close();
     w.dataSet.Open();
     EXPECT_EQ("c", w.dataSet.Fields[2].AsString());
-    EXPECT_EQ("EListError: List index out of bounds (3)",
-              MessageOf([&] { w.dataSet.Fields[3]; }));
+    EXPECT_EQ("EListError: List index out of bounds (3)", RaisedText([&] { w.dataSet.Fields[3]; }));
 }
 
 TEST_F(RemoteTest, ConnectFailuresRaiseOleSysError) {
@@ -518,13 +492,13 @@ TEST_F(RemoteTest, ConnectFailuresRaiseOleSysError) {
         TDCOMConnection connection;
         connection.ServerGUID = c.guid;
         connection.ServerName = c.progId;
-        EXPECT_EQ(c.message, MessageOf([&] { connection.SetConnected(true); }));
+        EXPECT_EQ(c.message, RaisedText([&] { connection.SetConnected(true); }));
         EXPECT_FALSE(connection.Connected());
         // A dataset's Open connects first and fails the same way, staying closed.
         TClientDataSet dataSet;
         dataSet.Name = "ClientDataSet1";
         dataSet.SetRemoteServer(&connection);
-        EXPECT_EQ(c.message, MessageOf([&] { dataSet.Open(); }));
+        EXPECT_EQ(c.message, RaisedText([&] { dataSet.Open(); }));
         EXPECT_FALSE(dataSet.Active());
         dataSet.Close();
     }
@@ -569,12 +543,12 @@ TEST_F(RemoteTest, DisconnectKeepsTheRowsAndTheNextOpenMakesANewObject) {
 
     w.connection.SetConnected(false);
     EXPECT_FALSE(w.connection.Connected());
-    EXPECT_EQ(0, world.objectsAlive);  // both datasets let go of it
+    EXPECT_EQ(0, world.objectsAlive); // both datasets let go of it
     EXPECT_TRUE(w.dataSet.Active());
     EXPECT_EQ(2, w.dataSet.RecordCount());
     EXPECT_EQ("7", w.dataSet.Fields[3].AsString());
 
-    w.dataSet.Close();  // no server held: no reset
+    w.dataSet.Close(); // no server held: no reset
     EXPECT_EQ(2u, world.calls.size());
     w.dataSet.Open();
     EXPECT_TRUE(w.connection.Connected());
@@ -600,7 +574,7 @@ TEST_F(RemoteTest, OpenWithoutConnectionIsMissingProvider) {
     TClientDataSet dataSet;
     dataSet.Name = "ClientDataSet2";
     EXPECT_EQ("EDatabaseError: ClientDataSet2: Missing data provider or data packet",
-              MessageOf([&] { dataSet.Open(); }));
+              RaisedText([&] { dataSet.Open(); }));
 }
 
-}  // namespace
+} // namespace

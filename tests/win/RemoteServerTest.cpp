@@ -10,6 +10,8 @@
 #include "lib/remote/OleErrors.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/InProcessClass.h"
+#include "tests/win/support/RaisedText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ namespace {
 
 using namespace remote;
 using testsupport::AppServerLog;
+using testsupport::InProcessClass;
+using testsupport::RaisedText;
 
 const char kServerClass[] = "{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
 const char kDispatchOnlyClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
@@ -43,7 +47,8 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
     ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = --references_;
-        if (left == 0) delete this;
+        if (left == 0)
+            delete this;
         return left;
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -67,34 +72,22 @@ private:
     ULONG references_ = 0;
 };
 
-class DispatchOnlyFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid != IID_IUnknown && iid != IID_IClassFactory) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown*, REFIID iid, void** out) override {
-        *out = nullptr;
-        CLSID id;
-        CLSIDFromString(BString(kServerClass).Get(), &id);
-        IDispatch* server = nullptr;
-        HRESULT hr = CoCreateInstance(id, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                      reinterpret_cast<void**>(&server));
-        if (FAILED(hr)) return hr;
-        DispatchOnly* wrapper = new DispatchOnly(server);
-        wrapper->AddRef();
-        hr = wrapper->QueryInterface(iid, out);
-        wrapper->Release();
+// A new object of the real server, behind DispatchOnly.
+HRESULT MakeDispatchOnly(REFIID iid, void** out) {
+    *out = nullptr;
+    CLSID id;
+    CLSIDFromString(BString(kServerClass).Get(), &id);
+    IDispatch* server = nullptr;
+    HRESULT hr = CoCreateInstance(id, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                                  reinterpret_cast<void**>(&server));
+    if (FAILED(hr))
         return hr;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
+    DispatchOnly* wrapper = new DispatchOnly(server);
+    wrapper->AddRef();
+    hr = wrapper->QueryInterface(iid, out);
+    wrapper->Release();
+    return hr;
+}
 
 // A call as the server's request log writes it (ASCII texts only).
 std::string LogLine(const char* provider, int count, int options, const std::string& text,
@@ -102,17 +95,28 @@ std::string LogLine(const char* provider, int count, int options, const std::str
     std::string escaped;
     for (char c : text) {
         switch (c) {
-        case '\r': escaped += "\\r"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\\': escaped += "\\\\"; break;
-        case '"': escaped += "\\\""; break;
-        default: escaped += c;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '"':
+            escaped += "\\\"";
+            break;
+        default:
+            escaped += c;
         }
     }
-    return std::string("AS_GetRecords provider=\"") + provider + "\" count=" +
-           std::to_string(count) + " options=" + std::to_string(options) + " text=\"" +
-           escaped + "\" -> " + outcome;
+    return std::string("AS_GetRecords provider=\"") + provider +
+           "\" count=" + std::to_string(count) + " options=" + std::to_string(options) +
+           " text=\"" + escaped + "\" -> " + outcome;
 }
 
 enum class Binding { Vtable, Invoke };
@@ -121,16 +125,14 @@ class RemoteServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        CLSID id;
-        ASSERT_EQ(S_OK, CLSIDFromString(BString(kDispatchOnlyClass).Get(), &id));
-        ASSERT_EQ(S_OK, CoRegisterClassObject(id, &factory_, CLSCTX_INPROC_SERVER,
-                                              REGCLS_MULTIPLEUSE, &cookie_));
+        dispatchOnly_ = std::make_unique<InProcessClass>(kDispatchOnlyClass, MakeDispatchOnly);
+        ASSERT_EQ(S_OK, dispatchOnly_->Registration());
         log_ = std::make_unique<AppServerLog>();
     }
     void TearDown() override {
         window_.reset();
-        log_.reset();  // waits for the server to end
-        CoRevokeClassObject(cookie_);
+        log_.reset(); // waits for the server to end
+        dispatchOnly_.reset();
         CoUninitialize();
     }
 
@@ -154,22 +156,10 @@ protected:
         return *window_;
     }
 
-    DispatchOnlyFactory factory_;
-    DWORD cookie_ = 0;
+    std::unique_ptr<InProcessClass> dispatchOnly_;
     std::unique_ptr<AppServerLog> log_;
     std::unique_ptr<Window> window_;
 };
-
-// "Class: message" of what the action raises.
-template <typename F>
-std::string MessageOf(F&& action) {
-    try {
-        action();
-    } catch (const forms::Exception& e) {
-        return std::string(e.ClassName()) + ": " + e.Message();
-    }
-    return "no exception";
-}
 
 std::vector<std::vector<std::string>> Rows(TClientDataSet& ds) {
     std::vector<std::vector<std::string>> rows;
@@ -207,9 +197,12 @@ TEST_P(BothBindings, DemoQueries) {
         {"P003S", "\xa5\x78\xc6\x57\xb0\xe0\xb0\x73 330ml \xab\x50\xbe\x50", "32"}};
     EXPECT_EQ(products, Rows(w.names));
 
-    const std::vector<std::vector<std::string>> saleLines = {
-        {"2023/6/12 \xa4\x57\xa4\xc8" "9:07:00", "1", "16.49"},
-        {"2024/1/25 \xa4\x57\xa4\xc8" "10:18:15", "2", "17"}};
+    const std::vector<std::vector<std::string>> saleLines = {{"2023/6/12 \xa4\x57\xa4\xc8"
+                                                              "9:07:00",
+                                                              "1", "16.49"},
+                                                             {"2024/1/25 \xa4\x57\xa4\xc8"
+                                                              "10:18:15",
+                                                              "2", "17"}};
     w.sales.Close();
     w.sales.CommandText = SaleLineStatement("P002", "C0001");
     w.sales.Open();
@@ -219,7 +212,7 @@ TEST_P(BothBindings, DemoQueries) {
     w.sales.CommandText = SaleLineStatement("P009", "C0002");
     w.sales.Open();
     ASSERT_EQ(3, w.sales.RecordCount());
-    EXPECT_EQ("2023/1/23", w.sales.Fields[0].AsString());  // on the day alone
+    EXPECT_EQ("2023/1/23", w.sales.Fields[0].AsString()); // on the day alone
     EXPECT_EQ("1.25", w.sales.Fields[1].AsString());
     EXPECT_EQ("44.68", w.sales.Fields[2].AsString());
 
@@ -235,7 +228,7 @@ TEST_P(BothBindings, DemoQueries) {
 TEST_P(BothBindings, ServerDescriptionIsTrimmed) {
     Window& w = MakeWindow(GetParam());
     w.names.CommandText = "SELECT * FROM \"Syntax error near x.  \"";
-    std::string message = MessageOf([&] { w.names.Open(); });
+    std::string message = RaisedText([&] { w.names.Open(); });
     if (GetParam() == Binding::Invoke) {
         EXPECT_EQ("EOleException: no such table: Syntax error near x", message);
     } else {
@@ -256,14 +249,15 @@ TEST_F(RemoteServerTest, OpenAndCloseAsTheServerSeesThem) {
     w.names.CommandText = statement;
     w.names.Open();
     w.names.Close();
-    w.names.Close();  // closed: nothing more
+    w.names.Close(); // closed: nothing more
 
     std::vector<std::string> expected = {
         LogLine("DataSetProvider3", -1, 1, statement, "rows=1"),
         LogLine("DataSetProvider3", 0, 2, "", "rows=0"),
     };
     EXPECT_EQ(expected, log_->CallLines());
-    for (const std::string& line : log_->Lines()) std::printf("log: %s\n", line.c_str());
+    for (const std::string& line : log_->Lines())
+        std::printf("log: %s\n", line.c_str());
 
     // Destroyed while open: no reset.
     log_->Clear();
@@ -307,7 +301,7 @@ TEST_F(RemoteServerTest, FaultAnswersRaiseTheirTextsAndCloseStillResets) {
         {
             Window& w = MakeWindow();
             w.names.CommandText = CustomerNameStatement("C0001");
-            EXPECT_EQ(c.message, MessageOf([&] { w.names.Open(); }));
+            EXPECT_EQ(c.message, RaisedText([&] { w.names.Open(); }));
             EXPECT_FALSE(w.names.Active());
             w.names.Close();
             std::vector<std::string> calls = log_->CallLines();
@@ -328,9 +322,9 @@ TEST_F(RemoteServerTest, DisconnectThenOpenMakesANewServerObject) {
     const unsigned long firstServer = AppServerLog::RunningServerId();
     w.connection.SetConnected(false);
     ASSERT_TRUE(AppServerLog::WaitForServerExit());
-    EXPECT_TRUE(w.names.Active());  // the rows stay
+    EXPECT_TRUE(w.names.Active()); // the rows stay
     EXPECT_EQ(1, w.names.RecordCount());
-    w.names.Close();  // the server is gone: no reset
+    w.names.Close(); // the server is gone: no reset
     w.names.Open();
     EXPECT_TRUE(w.connection.Connected());
     EXPECT_NE(0u, AppServerLog::RunningServerId());
@@ -338,11 +332,13 @@ TEST_F(RemoteServerTest, DisconnectThenOpenMakesANewServerObject) {
 
     // Create, query, release, then a new object for the second query; no reset between.
     std::vector<std::string> lines = log_->Lines();
-    for (const std::string& line : lines) std::printf("log: %s\n", line.c_str());
+    for (const std::string& line : lines)
+        std::printf("log: %s\n", line.c_str());
     const char* starts[] = {"CreateInstance -> object", "AS_GetRecords", "Release -> object",
                             "CreateInstance -> object", "AS_GetRecords"};
     ASSERT_EQ(5u, lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(0u, lines[i].find(starts[i])) << lines[i];
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(0u, lines[i].find(starts[i])) << lines[i];
 }
 
-}  // namespace
+} // namespace
