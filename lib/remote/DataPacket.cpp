@@ -432,7 +432,7 @@ Encoding EncodingOf(const Column& c, const std::vector<Row>& rows, size_t index)
     case FieldKind::WideText:
         return {kWideText | kVariable, prefixFor(width * 2), nullptr, width};
     case FieldKind::Bytes:
-        return {kBytes, fixedSize(width)};
+        return {kBytes, fixedSize(width), nullptr, width};
     case FieldKind::Bcd:
     case FieldKind::WideBcd:
         if (width > int(kMaxBcdDigits))

@@ -100,6 +100,17 @@ TEST(DataPacketWriter, TextWidthsChooseTheLengthPrefix) {
     EXPECT_EQ(std::get<std::string>(p.Rows.at(0)[2]), std::string(300, 'z'));
 }
 
+TEST(DataPacketWriter, WritingWhatWasReadGivesTheSameBytes) {
+    // Declared widths must survive without rows to show them.
+    const std::vector<uint8_t> first = WriteDataPacket(
+        {MakeColumn("F", FieldKind::FixedText, 7), MakeColumn("B", FieldKind::Bytes, 5),
+         MakeColumn("W", FieldKind::WideText, 200), MakeColumn("D", FieldKind::Bcd, 12, 3)},
+        {});
+    const DataPacket p = ReadDataPacket(first.data(), first.size());
+    EXPECT_EQ(p.Columns[1].Size, 5);
+    EXPECT_EQ(WriteDataPacket(p.Columns, p.Rows), first);
+}
+
 TEST(DataPacketWriter, NoResetCallOnRequest) {
     const std::vector<Column> columns = {MakeColumn("ID", FieldKind::Int32)};
     EXPECT_TRUE(RoundTrip(columns, {}, WriteOptions{true}).NoResetCall());
