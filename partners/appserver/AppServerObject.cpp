@@ -30,10 +30,16 @@ std::string Utf8(BSTR text) {
     return Utf8FromWide(text ? text : L"", SysStringLen(text));
 }
 
-HRESULT Fail(HRESULT code, const std::string& message) {
+// Sets the error info for the caller; never raises, since it runs inside
+// catch blocks.
+HRESULT Fail(HRESULT code, const char* message) noexcept {
+    std::wstring description;
+    try {
+        description = WideFromUtf8(message);
+    } catch (...) {
+    }
     ICreateErrorInfo* create = nullptr;
     if (SUCCEEDED(CreateErrorInfo(&create))) {
-        std::wstring description = WideFromUtf8(message);
         create->SetGUID(IID_IAppServer);
         create->SetSource(const_cast<wchar_t*>(L"Morvik.KestroCom"));
         create->SetDescription(const_cast<wchar_t*>(description.c_str()));
@@ -106,7 +112,7 @@ class AppServer final : public IAppServer, public ISupportErrorInfo {
 public:
     AppServer() : serial_(++created_) {
         ObjectCreated();
-        LogLine("CreateInstance -> object " + std::to_string(serial_));
+        LogObject("CreateInstance -> object ", "");
     }
     AppServer(const AppServer&) = delete;
     AppServer& operator=(const AppServer&) = delete;
@@ -130,7 +136,7 @@ public:
     ULONG STDMETHODCALLTYPE Release() override {
         ULONG left = --references_;
         if (left == 0) {
-            LogLine("Release -> object " + std::to_string(serial_) + " destroyed");
+            LogObject("Release -> object ", " destroyed");
             delete this;
             ObjectDestroyed();
         }
@@ -193,10 +199,11 @@ public:
                                             VARIANT* result) override {
         if (recsOut)
             *recsOut = 0;
-        std::string request =
-            " provider=" + Quoted(Utf8(provider)) + " count=" + std::to_string(count) +
-            " options=" + std::to_string(options) + " text=" + Quoted(Utf8(commandText));
-        return Serve("AS_GetRecords", request, result, [&] {
+        auto request = [&] {
+            return " provider=" + Quoted(Utf8(provider)) + " count=" + std::to_string(count) +
+                   " options=" + std::to_string(options) + " text=" + Quoted(Utf8(commandText));
+        };
+        return Serve("AS_GetRecords", result, request, [&] {
             CheckResult(result);
             CheckProvider(provider);
             Records records = GetRecords(count, options, Utf8(commandText), Faults().NoResetCall);
@@ -211,24 +218,26 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE AS_GetProviderNames(VARIANT* result) override {
-        return Serve("AS_GetProviderNames", "", result, [&] {
-            CheckResult(result);
-            const auto& names = ProviderNames();
-            SAFEARRAY* array =
-                SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.size()));
-            if (!array)
-                throw std::bad_alloc();
-            for (LONG i = 0; i < static_cast<LONG>(names.size()); ++i) {
-                VARIANT name;
-                V_VT(&name) = VT_BSTR;
-                V_BSTR(&name) = SysAllocString(names[static_cast<size_t>(i)].c_str());
-                SafeArrayPutElement(array, &i, &name); // copies the variant
-                VariantClear(&name);
-            }
-            V_VT(result) = VT_ARRAY | VT_VARIANT;
-            V_ARRAY(result) = array;
-            return "names=" + std::to_string(names.size());
-        });
+        return Serve(
+            "AS_GetProviderNames", result, [] { return std::string(); },
+            [&] {
+                CheckResult(result);
+                const auto& names = ProviderNames();
+                SAFEARRAY* array =
+                    SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(names.size()));
+                if (!array)
+                    throw std::bad_alloc();
+                for (LONG i = 0; i < static_cast<LONG>(names.size()); ++i) {
+                    VARIANT name;
+                    V_VT(&name) = VT_BSTR;
+                    V_BSTR(&name) = SysAllocString(names[static_cast<size_t>(i)].c_str());
+                    SafeArrayPutElement(array, &i, &name); // copies the variant
+                    VariantClear(&name);
+                }
+                V_VT(result) = VT_ARRAY | VT_VARIANT;
+                V_ARRAY(result) = array;
+                return "names=" + std::to_string(names.size());
+            });
     }
 
     HRESULT STDMETHODCALLTYPE AS_GetParams(BSTR provider, VARIANT*, VARIANT* result) override {
@@ -258,15 +267,24 @@ private:
             throw CallError(E_FAIL, "Provider \"" + Utf8FromWide(name) + "\" not found");
     }
 
-    // Runs one call: the fault delay, the body, the log line, and every
-    // failure turned into an HRESULT with error info. The body answers the
-    // outcome for the log.
-    template <class Body>
-    HRESULT Serve(const char* method, const std::string& request, VARIANT* result, Body&& body) {
-        std::string line = method + request + " -> ";
+    void LogObject(const char* head, const char* tail) const noexcept {
+        try {
+            LogLine(head + std::to_string(serial_) + tail);
+        } catch (...) {
+        }
+    }
+
+    // Runs one call: its log line's request part, the fault delay, the body,
+    // the log line, and every failure turned into an HRESULT with error info.
+    // The body answers the outcome for the log.
+    template <class Request, class Body>
+    static HRESULT Serve(const char* method, VARIANT* result, Request&& request,
+                         Body&& body) noexcept {
         if (result)
             VariantInit(result);
+        std::string line;
         try {
+            line = method + request() + " -> ";
             if (!Faults().Invalid.empty())
                 throw CallError(E_FAIL,
                                 "Unknown KESTROCOM_FAULT value \"" + Faults().Invalid + "\"");
@@ -275,24 +293,31 @@ private:
             LogLine(line + body());
             return S_OK;
         } catch (const CallError& e) {
-            LogLine(line + "error=" + Quoted(e.what()));
-            return Fail(e.Code(), e.what());
+            return Failed(line, e.Code(), e.what());
         } catch (const std::bad_alloc&) {
-            LogLine(line + "error=\"out of memory\"");
-            return Fail(E_OUTOFMEMORY, "Out of memory");
+            return Failed(line, E_OUTOFMEMORY, "Out of memory");
         } catch (const std::exception& e) {
-            LogLine(line + "error=" + Quoted(e.what()));
-            return Fail(E_FAIL, e.what());
+            return Failed(line, E_FAIL, e.what());
         } catch (...) {
-            LogLine(line + "error=\"unexpected error\"");
-            return Fail(E_UNEXPECTED, "Unexpected error");
+            return Failed(line, E_UNEXPECTED, "Unexpected error");
         }
     }
 
-    HRESULT NotSupported(const char* method, BSTR provider, VARIANT* result) {
-        return Serve(method, " provider=" + Quoted(Utf8(provider)), result, [&]() -> std::string {
-            throw CallError(E_NOTIMPL, std::string(method) + " is not supported by this server");
-        });
+    static HRESULT Failed(const std::string& line, HRESULT code, const char* message) noexcept {
+        try {
+            LogLine(line + "error=" + Quoted(message));
+        } catch (...) {
+        }
+        return Fail(code, message);
+    }
+
+    static HRESULT NotSupported(const char* method, BSTR provider, VARIANT* result) noexcept {
+        return Serve(
+            method, result, [&] { return " provider=" + Quoted(Utf8(provider)); },
+            [&]() -> std::string {
+                throw CallError(E_NOTIMPL,
+                                std::string(method) + " is not supported by this server");
+            });
     }
 
     static inline long created_ = 0;
