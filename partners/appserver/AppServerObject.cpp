@@ -84,7 +84,7 @@ void PutPacket(const std::vector<uint8_t>& bytes, VARIANT* result) {
 
 // The answer to AS_GetRecords, as the fault switches have it; the outcome
 // for the request log.
-std::string Answer(std::vector<uint8_t> packet, long count, VARIANT* result) {
+std::string AnswerRecords(std::vector<uint8_t> packet, long count, VARIANT* result) {
     std::string outcome = "rows=" + std::to_string(count);
     switch (Faults().Result) {
     case FaultSwitches::Answer::Packet:
@@ -97,7 +97,7 @@ std::string Answer(std::vector<uint8_t> packet, long count, VARIANT* result) {
         outcome += " fault=short";
         break;
     case FaultSwitches::Answer::Malformed:
-        // Cut off inside its last record (or its header, when it has no rows).
+        // Cut off inside its last record (inside its metadata when it has no rows).
         packet.pop_back();
         outcome += " fault=malformed";
         break;
@@ -209,7 +209,7 @@ public:
             Records records = GetRecords(count, options, Utf8(commandText), Faults().NoResetCall);
             if (recsOut)
                 *recsOut = records.Count;
-            return Answer(std::move(records.Packet), records.Count, result);
+            return AnswerRecords(std::move(records.Packet), records.Count, result);
         });
     }
 
