@@ -1,0 +1,186 @@
+#include "tests/win/support/ManagerControl.h"
+
+#include "lib/forms/WinApi.h"
+#include "partners/manager/ControlProtocol.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/TestPaths.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+namespace testsupport {
+
+namespace {
+
+constexpr DWORD kSendTimeoutMs = 10000;
+
+HWND FindControlWindow() { return FindWindowA(quendal::kControlClass, nullptr); }
+
+std::string ReadWholeFile(const std::string& path) {
+    // Quendal keeps the file open for appending; share everything.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string content;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        content.append(buffer, got);
+    CloseHandle(file);
+    return content;
+}
+
+std::string MakeTempFolder() {
+    static int counter = 0;
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    for (;;) {
+        std::string folder = std::string(temp) + "quendal-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter);
+        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+}
+
+// Sets "NAME=value" lines in this process's environment and puts the old
+// values back when it goes out of scope.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            std::string name = line.substr(0, eq);
+            char old[1024];
+            const DWORD n = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
+            saved_.emplace_back(name, n > 0 && n < sizeof old, std::string(old, n < sizeof old ? n : 0));
+            SetEnvironmentVariableA(name.c_str(), line.c_str() + eq + 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            SetEnvironmentVariableA(std::get<0>(*it).c_str(),
+                                    std::get<1>(*it) ? std::get<2>(*it).c_str() : nullptr);
+    }
+
+private:
+    std::vector<std::tuple<std::string, bool, std::string>> saved_;
+};
+
+}  // namespace
+
+ManagerControl::ManagerControl() {
+    EndAnyRunning();
+    folder_ = MakeTempFolder();
+    logPath_ = folder_ + "\\quendal.log";
+    SetEnvironmentVariableA(quendal::kLogVariable, logPath_.c_str());
+}
+
+ManagerControl::~ManagerControl() {
+    if (IsRunning() && !Quit()) process_.Terminate();
+    SetEnvironmentVariableA(quendal::kLogVariable, nullptr);
+    DeleteFileA(logPath_.c_str());
+    RemoveDirectoryA(folder_.c_str());
+}
+
+bool ManagerControl::Start(int showMode, const std::string& exePath,
+                           const std::vector<std::string>& environment) {
+    {
+        ScopedEnvironment scoped(environment);
+        if (!process_.Start(exePath.empty() ? testpaths::Program("Quendal.exe") : exePath, "",
+                            showMode))
+            return false;
+    }
+    // Its control window is made after the service is registered; waiting
+    // for it pumps this thread's messages, which Quendal's registration
+    // broadcast may be waiting on (WaitForInputIdle here would not).
+    return Attach();
+}
+
+bool ManagerControl::Attach(int timeoutMs) {
+    PumpMessagesUntil([this] { return (control_ = FindControlWindow()) != nullptr; }, timeoutMs);
+    if (!control_) return false;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(static_cast<HWND>(control_), &pid);
+    if (process_.Id() != pid) process_.Attach(pid);
+    return process_.Valid();
+}
+
+bool ManagerControl::IsRunning() const { return process_.IsRunning(); }
+
+bool ManagerControl::Send(unsigned long command, const std::string& data) const {
+    if (!control_) return false;
+    COPYDATASTRUCT copy{};
+    copy.dwData = command;
+    copy.cbData = static_cast<DWORD>(data.size());
+    copy.lpData = const_cast<char*>(data.data());
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(static_cast<HWND>(control_), WM_COPYDATA, 0,
+                             reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, kSendTimeoutMs, &result))
+        return false;
+    return result == 1;
+}
+
+bool ManagerControl::SetItem(const std::string& bytes) { return Send(quendal::kSetItem, bytes); }
+bool ManagerControl::RefuseNextAdvise() { return Send(quendal::kRefuseNextAdvise); }
+bool ManagerControl::DelayAnswers(int ms) {
+    return Send(quendal::kDelayAnswers, std::to_string(ms));
+}
+bool ManagerControl::RefuseRequests(bool refuse) {
+    return Send(quendal::kRefuseRequests, refuse ? "1" : "0");
+}
+bool ManagerControl::EndConversations() { return Send(quendal::kEndConversations); }
+
+bool ManagerControl::Quit(int timeoutMs) {
+    if (!IsRunning()) return true;
+    Send(quendal::kQuit);
+    const bool gone = process_.Wait(timeoutMs);
+    if (gone) control_ = nullptr;
+    return gone;
+}
+
+std::vector<std::string> ManagerControl::LogLines() const {
+    std::vector<std::string> lines;
+    const std::string content = ReadWholeFile(logPath_);
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool ManagerControl::WaitForLogLine(const std::string& line, int timeoutMs) const {
+    return PumpMessagesUntil(
+        [&] {
+            const auto lines = LogLines();
+            return std::find(lines.begin(), lines.end(), line) != lines.end();
+        },
+        timeoutMs);
+}
+
+void ManagerControl::EndAnyRunning() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        HWND control = FindControlWindow();
+        if (!control) return;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(control, &pid);
+        Process running;
+        running.Attach(pid);
+        DWORD_PTR ignored = 0;
+        COPYDATASTRUCT copy{};
+        copy.dwData = quendal::kQuit;
+        SendMessageTimeoutA(control, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
+                            kSendTimeoutMs, &ignored);
+        if (!running.Wait(5000)) running.Terminate();
+    }
+}
+
+}  // namespace testsupport
