@@ -1,0 +1,39 @@
+// The process's one DDEML client instance, as the class library's DDE
+// machinery keeps it: made the first time a conversation needs it, ended when
+// the process ends (after the window). Its callback routes each notification
+// to the conversation it belongs to.
+#pragma once
+
+#include "lib/dde/DdeApi.h"
+
+#include <string>
+
+namespace dde {
+
+class TDdeClientConv;
+
+// The instance id; 0 when DDEML could not be initialised (every connect then fails).
+DWORD Instance();
+
+// Conversations open on this instance, so that the callback finds the component.
+// Registering also watches for the partner ending the conversation.
+void RegisterConversation(HCONV conv, TDdeClientConv* component);
+void UnregisterConversation(HCONV conv);
+
+// Every DDE transaction of the layer is synchronous, in CF_TEXT, with this time-out.
+constexpr DWORD kTimeoutMs = 1000;
+
+// A string handle of the instance (CP_WINANSI), freed with its holder.
+class StringHandle {
+public:
+    explicit StringHandle(const std::string& text);
+    ~StringHandle();
+    StringHandle(const StringHandle&) = delete;
+    StringHandle& operator=(const StringHandle&) = delete;
+    HSZ Get() const { return hsz_; }
+
+private:
+    HSZ hsz_;
+};
+
+}  // namespace dde

@@ -1,0 +1,14 @@
+// Starting the DDE server's program when the first connect finds no one.
+#pragma once
+
+#include <string>
+
+namespace dde {
+
+// Starts `path` minimised without activation and returns once it first waits
+// for input (or after a few seconds). The result reads like the classic start
+// call's: 32 or more when the program started, else an error below 32 (2 for a
+// missing file).
+unsigned StartServiceApplication(const std::string& path);
+
+}  // namespace dde
