@@ -15,8 +15,7 @@ namespace dde {
 
 class TDdeClientItem;
 
-enum TDataMode { ddeAutomatic, ddeManual };
-using TDdeConnectMode = TDataMode;
+enum TDdeConnectMode { ddeAutomatic, ddeManual };
 
 class TDdeClientConv : public forms::TComponent {
 public:

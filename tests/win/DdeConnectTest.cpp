@@ -43,7 +43,7 @@ struct Conversation {
 
 }  // namespace
 
-TEST(DdeConnectTest, PartnerRunningIsConnectedWithCodePage1004AndNothingStarted) {
+TEST(DdeConnectTest, PartnerRunningIsConnectedAndNothingStarted) {
     ManagerControl manager;
     ASSERT_TRUE(manager.Start());
     Conversation c(testpaths::ManagerInstallPath());
@@ -53,6 +53,9 @@ TEST(DdeConnectTest, PartnerRunningIsConnectedWithCodePage1004AndNothingStarted)
     EXPECT_EQ("Quendal", c.conv.DdeService());
     EXPECT_EQ("DdeServerSale", c.conv.DdeTopic());
     const auto log = manager.LogLines();
+    // (Wine hands the server a context of its own making, code page 1004 for
+    // an ANSI client, whatever the client passed; so this shows the connect,
+    // not our context.)
     EXPECT_EQ(1, Count(log, "connect DdeServerSale codepage=1004"));
     EXPECT_EQ(1, CountStarting(log, "start "));  // only the one the test started
 }

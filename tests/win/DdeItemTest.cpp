@@ -189,6 +189,24 @@ TEST_F(DdeItemTest, CloseLinkInsideOnChangeDisconnectsWithoutAdviseStopAndNothin
     EXPECT_EQ("close", item.Text());
 }
 
+TEST_F(DdeItemTest, WholeSessionAsThePartnerSeesIt) {
+    ASSERT_TRUE(manager.SetItem(BYTES("C001\r\nB123\r\n\0")));
+    item.SetDdeItem(kItem);
+    ASSERT_TRUE(SetAndWait(BYTES("C002\r\nB456\r\n\0")));
+    ASSERT_TRUE(SetAndWait(BYTES("C002\r\nB789\r\n\0")));
+    conv.CloseLink();
+    ASSERT_TRUE(manager.WaitForLogLine("disconnect"));
+    const Lines log = manager.LogLines();
+    for (const std::string& line : log) std::printf("quendal: %s\n", line.c_str());
+    EXPECT_EQ((Lines{"start show=1", "service registered", "connect DdeServerSale codepage=1004",
+                     "set 13 bytes", "advstart DdeServerSaleItem1", "request DdeServerSaleItem1",
+                     "set 13 bytes", "request DdeServerSaleItem1", "set 13 bytes",
+                     "request DdeServerSaleItem1", "disconnect"}),
+              log);
+    EXPECT_EQ((std::vector<Lines>{{}, {"C001", "B123"}, {"C002", "B456"}, {"C002", "B789"}}),
+              changes);
+}
+
 TEST_F(DdeItemTest, ExceptionInOnChangeGoesToTheHandlerAndTheLinkGoesOn) {
     static std::vector<std::string> caught;
     caught.clear();

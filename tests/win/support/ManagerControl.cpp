@@ -94,9 +94,8 @@ bool ManagerControl::Start(int showMode, const std::string& exePath,
                             showMode))
             return false;
     }
-    // Its control window is made after the service is registered; waiting
-    // for it pumps this thread's messages, which Quendal's registration
-    // broadcast may be waiting on (WaitForInputIdle here would not).
+    // Its control window is made after the service is registered. Waiting for
+    // it pumps this thread's messages, which WaitForInputIdle would not.
     return Attach();
 }
 

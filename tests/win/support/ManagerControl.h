@@ -7,7 +7,9 @@
 // variable and logs there. Start() launches one itself; Attach() takes one
 // that another program launched, found by its control window. The commands go
 // to Quendal over WM_COPYDATA (partners/manager/ControlProtocol.h); each has
-// taken effect inside Quendal when the call returns. Destroying the object
+// taken effect inside Quendal when the call returns (EndConversations and
+// Quit act right after Quendal has answered, so that this thread can answer
+// the DDE hang-up). Destroying the object
 // quits the Quendal it knows (ending it if it does not go), unsets the
 // variable and removes the folder.
 //
@@ -31,8 +33,10 @@ public:
     ManagerControl(const ManagerControl&) = delete;
     ManagerControl& operator=(const ManagerControl&) = delete;
 
-    // Starts Quendal (by default the built one) and waits until it serves.
-    // `environment` lines "NAME=value" are set for this start only.
+    // Starts Quendal (by default the built one) and waits for its control
+    // window, which it makes once its service is registered (or, with
+    // QUENDAL_SERVE_AFTER_MS, before). `environment` lines "NAME=value" are
+    // set for this start only.
     bool Start(int showMode = 1, const std::string& exePath = "",
                const std::vector<std::string>& environment = {});
     // Waits up to `timeoutMs` for a running Quendal's control window.

@@ -67,10 +67,6 @@ bool Process::Attach(unsigned long processId) {
     return true;
 }
 
-bool Process::WaitForInputIdle(int timeoutMs) const {
-    return handle_ && ::WaitForInputIdle(handle_, static_cast<DWORD>(timeoutMs)) == 0;
-}
-
 bool Process::Wait(int timeoutMs) const {
     if (!handle_) return true;
     const DWORD start = GetTickCount();

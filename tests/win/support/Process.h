@@ -30,8 +30,6 @@ public:
     unsigned long Id() const { return id_; }
     unsigned long LastError() const { return lastError_; }
 
-    // Waits until the started program first waits for input (WaitForInputIdle).
-    bool WaitForInputIdle(int timeoutMs) const;
     // True when the process ended within the time; pumps messages meanwhile.
     bool Wait(int timeoutMs) const;
     bool IsRunning() const;
