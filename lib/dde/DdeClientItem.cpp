@@ -26,6 +26,7 @@ void TDdeClientItem::Change() {
 void TDdeClientItem::Unlink() { linked_.reset(); }
 
 void TDdeClientItem::SetDdeItem(const std::string& item) {
+    HoldNotifications hold;
     Unlink();
     item_.clear();
     // Whatever the lines held before (the window description's) never reaches a handler.
@@ -55,6 +56,7 @@ bool TDdeClientItem::IsLinkedTo(HSZ item) const {
 }
 
 void TDdeClientItem::ReceiveChange() {
+    HoldNotifications hold;
     if (linked_ && conv_ && conv_->Connected()) Request();
 }
 

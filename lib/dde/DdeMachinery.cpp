@@ -4,6 +4,7 @@
 #include "lib/forms/Exceptions.h"
 
 #include <map>
+#include <vector>
 
 namespace dde {
 
@@ -26,6 +27,12 @@ public:
 
     DWORD instance = 0;
     std::map<HCONV, TDdeClientConv*> conversations;
+    int holds = 0;
+    struct Noted {
+        HCONV conv;
+        HSZ item;  // kept with DdeKeepStringHandle until handled
+    };
+    std::vector<Noted> noted;  // notifications held back, in arrival order
 };
 
 Machinery& TheMachinery() {
@@ -85,6 +92,13 @@ void WatchPartnerEnd(HCONV conv) {
     if (original) gWatched[info.hwnd] = {original, conv};
 }
 
+void Note(HCONV conv, HSZ item) {
+    Machinery& m = TheMachinery();
+    for (const Machinery::Noted& n : m.noted)
+        if (n.conv == conv && DdeCmpStringHandles(n.item, item) == 0) return;
+    if (DdeKeepStringHandle(m.instance, item)) m.noted.push_back({conv, item});
+}
+
 HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA, ULONG_PTR,
                            ULONG_PTR) {
     // Nothing may unwind through DDEML's frames; the handlers of the window
@@ -92,7 +106,10 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
     try {
         switch (type) {
         case XTYP_ADVDATA:
-            if (TDdeClientConv* c = Find(conv)) c->AdviseData(item);
+            if (TheMachinery().holds > 0)
+                Note(conv, item);
+            else if (TDdeClientConv* c = Find(conv))
+                c->AdviseData(item);
             return reinterpret_cast<HDDEDATA>(DDE_FACK);
         case XTYP_DISCONNECT:
             if (TDdeClientConv* c = Find(conv)) c->PartnerDisconnected();
@@ -116,6 +133,29 @@ void RegisterConversation(HCONV conv, TDdeClientConv* component) {
 }
 
 void UnregisterConversation(HCONV conv) { TheMachinery().conversations.erase(conv); }
+
+HoldNotifications::HoldNotifications() { ++TheMachinery().holds; }
+
+HoldNotifications::~HoldNotifications() {
+    Machinery& m = TheMachinery();
+    if (m.holds > 1) {
+        --m.holds;
+        return;
+    }
+    // Still holding while the noted ones are handled, so that what arrives
+    // meanwhile is noted behind them.
+    while (!m.noted.empty()) {
+        const Machinery::Noted next = m.noted.front();
+        m.noted.erase(m.noted.begin());
+        try {
+            if (TDdeClientConv* c = Find(next.conv)) c->AdviseData(next.item);
+        } catch (...) {
+            forms::HandleCurrentException();
+        }
+        DdeFreeStringHandle(m.instance, next.item);
+    }
+    m.holds = 0;
+}
 
 StringHandle::StringHandle(const std::string& text)
     : hsz_(Instance() ? DdeCreateStringHandleA(Instance(), text.c_str(), CP_WINANSI) : nullptr) {}

@@ -23,6 +23,21 @@ void UnregisterConversation(HCONV conv);
 // Every DDE transaction of the layer is synchronous, in CF_TEXT, with this time-out.
 constexpr DWORD kTimeoutMs = 1000;
 
+// While one change is being handled (the request's wait, then OnChange, which
+// may wait on COM and so dispatch messages), a notification that DDEML
+// delivers is not handled inside it: it is acknowledged and noted, and handled
+// once the last holder goes, so changes are handled one after another, each
+// on the text current when it is handled. A second notification for an item
+// already noted adds nothing: its request would fetch the same text. (DDEML's
+// own CBR_BLOCK is not used: Wine never delivers a blocked notification again.)
+class HoldNotifications {
+public:
+    HoldNotifications();
+    ~HoldNotifications();
+    HoldNotifications(const HoldNotifications&) = delete;
+    HoldNotifications& operator=(const HoldNotifications&) = delete;
+};
+
 // A string handle of the instance (CP_WINANSI), freed with its holder.
 class StringHandle {
 public:

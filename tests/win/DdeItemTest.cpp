@@ -207,6 +207,26 @@ TEST_F(DdeItemTest, WholeSessionAsThePartnerSeesIt) {
               changes);
 }
 
+TEST_F(DdeItemTest, ChangeArrivingWhileOnChangeDispatchesMessagesIsHandledAfterIt) {
+    // OnChange waits in a message loop, as a COM call does; the next change
+    // must not run inside it, or the older text would be applied last.
+    item.SetDdeItem(kItem);
+    int depth = 0;
+    int deepest = 0;
+    onChange = [&] {
+        deepest = std::max(deepest, ++depth);
+        if (item.Text() == "S0") {
+            manager.SetItem(BYTES("S1\r\n\0"));
+            PumpMessagesFor(300);
+        }
+        --depth;
+    };
+    ASSERT_TRUE(manager.SetItem(BYTES("S0\r\n\0")));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return item.Text() == "S1"; }, kArriveMs));
+    EXPECT_EQ(1, deepest);
+    EXPECT_EQ((std::vector<Lines>{{}, {}, {"S0"}, {"S1"}}), changes);
+}
+
 TEST_F(DdeItemTest, ExceptionInOnChangeGoesToTheHandlerAndTheLinkGoesOn) {
     static std::vector<std::string> caught;
     caught.clear();
