@@ -1,6 +1,8 @@
 #include "src/FrmDravelin.h"
 
+#include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
+#include "src/LookupTexts.h"
 #include "src/ComponentClasses.h"
 
 TFormDravelin* FormDravelin = nullptr;
@@ -68,14 +70,83 @@ void TFormDravelin::BindField(const std::string& name, forms::TComponent* c) {
 
 // ---- the handlers ----
 
-void TFormDravelin::FormShow(forms::TComponent*) {}
+namespace {
 
-void TFormDravelin::DdeClientItem1Change(forms::TComponent*) {}
+constexpr std::uint16_t kEnterKey = 13;
 
-void TFormDravelin::bsSkinEdit1Change(forms::TComponent*) {}
+// Every query closes its dataset first: opening an open dataset does nothing,
+// and the dataset may still hold the answer to whoever asked before.
+void RunQuery(remote::TClientDataSet& dataSet, const std::string& statement) {
+    dataSet.Close();
+    dataSet.CommandText = statement;
+    dataSet.Open();
+}
 
-void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {}
+std::string ColumnText(const remote::TClientDataSet& dataSet, int column) {
+    return dataSet.Fields[column].AsString();
+}
 
-void TFormDravelin::bsSkinEdit3KeyDown(forms::TComponent*, std::uint16_t&, forms::TShiftState) {}
+}  // namespace
 
-void TFormDravelin::Shutdown() {}
+void TFormDravelin::FormShow(forms::TComponent*) { DdeClientItem1->SetDdeItem("DdeServerSaleItem1"); }
+
+void TFormDravelin::DdeClientItem1Change(forms::TComponent*) {
+    const forms::TStringList& lines = DdeClientItem1->Lines;
+    if (lines.Count() == 0) return;
+    const std::string customerCode = lines.Strings(0);
+    const bool hasBarcode = lines.Count() >= 2;
+    const std::string barcode = hasBarcode ? lines.Strings(1) : std::string();
+
+    bsSkinEdit1->SetText(customerCode);  // its change handling runs to its end in here
+    if (IsCloseCommand(customerCode)) return;
+
+    RunQuery(*ClientDataSet1, CustomerNameStatement(customerCode));
+    bsSkinEdit2->SetText(ColumnText(*ClientDataSet1, 0));
+    // A text of one line carries no barcode: the field keeps what it shows.
+    if (hasBarcode) bsSkinEdit3->SetText(barcode);
+}
+
+void TFormDravelin::bsSkinEdit1Change(forms::TComponent*) {
+    if (IsCloseCommand(bsSkinEdit1->Text())) {
+        Shutdown();
+        return;
+    }
+    bsSkinTreeView1->Items.Clear();
+}
+
+void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {
+    if (IsCloseCommand(bsSkinEdit1->Text())) {
+        Shutdown();
+        return;
+    }
+    forms::TTreeNodes& items = bsSkinTreeView1->Items;
+    const forms::TTreeUpdate oneRepaint(items);
+    items.Clear();
+
+    RunQuery(*ClientDataSet1, ProductStatement(bsSkinEdit1->Text(), bsSkinEdit3->Text()));
+    if (ClientDataSet1->RecordCount() == 0) return;
+    for (; !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
+        items.Add(ProductNodeText(ColumnText(*ClientDataSet1, 0), ColumnText(*ClientDataSet1, 1),
+                                  ColumnText(*ClientDataSet1, 2)));
+    }
+
+    const std::vector<forms::TTreeNode*> productNodes = items.TopLevel();
+    for (forms::TTreeNode* product : productNodes) {
+        RunQuery(*ClientDataSet2, SaleLineStatement(ProductIdOfNode(product->Text()), bsSkinEdit1->Text()));
+        if (ClientDataSet2->RecordCount() == 0) continue;
+        for (; !ClientDataSet2->Eof(); ClientDataSet2->Next()) {
+            items.AddChild(product, SaleLineNodeText(ColumnText(*ClientDataSet2, 0), ColumnText(*ClientDataSet2, 1),
+                                                     ColumnText(*ClientDataSet2, 2)));
+        }
+    }
+}
+
+void TFormDravelin::bsSkinEdit3KeyDown(forms::TComponent* sender, std::uint16_t& key, forms::TShiftState) {
+    if (key == kEnterKey) bsSkinEdit3ButtonClick(sender);
+}
+
+void TFormDravelin::Shutdown() {
+    DdeClientConv1->CloseLink();
+    DCOMConnection1->SetConnected(false);
+    forms::Application->Terminate();
+}

@@ -18,6 +18,16 @@ TTreeNode* TTreeNodes::Add(const std::string& text) { return Insert(nullptr, tex
 
 TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) { return Insert(parent, text); }
 
+void TTreeNodes::BeginUpdate() {
+    if (updateCount_++ == 0 && tree_.HandleAllocated()) SendMessageA(tree_.Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TTreeNodes::EndUpdate() {
+    if (--updateCount_ != 0 || !tree_.HandleAllocated()) return;
+    SendMessageA(tree_.Handle(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree_.Handle(), nullptr, TRUE);
+}
+
 TTreeNode* TTreeNodes::Item(int index) const {
     if (index < 0 || index >= Count())
         throw EListError("Tree view index out of bounds (" + std::to_string(index) + ")");

@@ -42,14 +42,32 @@ public:
     TTreeNode* Item(int index) const;
     const std::vector<TTreeNode*>& TopLevel() const { return top_; }
 
+    // Between BeginUpdate and the matching EndUpdate the control does not
+    // redraw, so thousands of nodes cost one repaint instead of one each.
+    void BeginUpdate();
+    void EndUpdate();
+
 private:
     friend class TbsSkinTreeView;
     TTreeNode* Insert(TTreeNode* parent, const std::string& text);
     void InsertItem(TTreeNode& node);
 
     TbsSkinTreeView& tree_;
+    int updateCount_ = 0;
     std::vector<std::unique_ptr<TTreeNode>> all_;
     std::vector<TTreeNode*> top_;
+};
+
+// BeginUpdate for the lifetime of the object, also when an exception leaves.
+class TTreeUpdate {
+public:
+    explicit TTreeUpdate(TTreeNodes& nodes) : nodes_(nodes) { nodes_.BeginUpdate(); }
+    ~TTreeUpdate() { nodes_.EndUpdate(); }
+    TTreeUpdate(const TTreeUpdate&) = delete;
+    TTreeUpdate& operator=(const TTreeUpdate&) = delete;
+
+private:
+    TTreeNodes& nodes_;
 };
 
 class TbsSkinTreeView : public TWinControl {
