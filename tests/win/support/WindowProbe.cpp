@@ -162,11 +162,6 @@ MessageBoxInfo FindMessageBox(const char* caption, unsigned long processId, int 
     if (!info.box) return info;
     info.caption = ControlText(info.box);
     info.text = ControlText(GetDlgItem(info.box, 0xFFFF));
-    // The stop icon: a static showing the system's hand icon.
-    for (HWND s : FindDescendants(info.box, "Static")) {
-        auto icon = reinterpret_cast<HICON>(SendMessageA(s, STM_GETICON, 0, 0));
-        if (icon && icon == LoadIcon(nullptr, IDI_HAND)) info.stopIcon = true;
-    }
     return info;
 }
 

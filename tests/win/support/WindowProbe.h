@@ -38,7 +38,6 @@ struct MessageBoxInfo {
     HWND box = nullptr;
     std::string caption;
     std::string text;
-    bool stopIcon = false;
 };
 // A message box of `processId` (any when 0) with `caption` (any when null),
 // waited for up to `timeoutMs`.

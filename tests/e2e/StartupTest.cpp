@@ -1,0 +1,222 @@
+// The real Dravelin.exe started and stopped beside the real partners: the
+// failed start without the server's class, the normal start and the ways to
+// end it, the start-up show modes 7 and 3, and the end of a session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "lib/forms/WinApi.h"
+#include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/Process.h"
+#include "tests/win/support/TestPaths.h"
+#include "tests/win/support/WindowProbe.h"
+
+namespace {
+
+using testsupport::FindTopWindow;
+
+constexpr int kStartMs = 15000;
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+// Runs KestroCom.exe with a registration command and waits for it.
+int RunServerRegistration(const char* command) {
+    testsupport::Process p;
+    if (!p.Start(testpaths::Program("KestroCom.exe"), command)) return -1;
+    if (!p.Wait(15000)) return -2;
+    return static_cast<int>(p.ExitCode());
+}
+
+// Takes the server's class out of the registry for one test and puts it back
+// on every way out of it.
+class ServerUnregistered {
+public:
+    ServerUnregistered() { ok_ = RunServerRegistration("/unregserver") == 0; }
+    ~ServerUnregistered() { EXPECT_EQ(RunServerRegistration("/regserver"), 0) << "re-registering KestroCom"; }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(manager_.Start()); }
+
+    void TearDown() override {
+        if (program_.Valid() && program_.IsRunning()) program_.Terminate();
+    }
+
+    // Starts Dravelin.exe with a show mode; true once it runs.
+    bool StartProgram(int showMode = SW_SHOWNORMAL) {
+        started_ = std::chrono::steady_clock::now();
+        return program_.Start(testpaths::Program("Dravelin.exe"), "", showMode);
+    }
+    HWND FindForm(int timeoutMs) { return FindTopWindow("TFormDravelin", nullptr, program_.Id(), timeoutMs); }
+    HWND FindApplication(int timeoutMs) { return FindTopWindow("TApplication", nullptr, program_.Id(), timeoutMs); }
+    HWND WaitVisibleForm() {
+        HWND form = nullptr;
+        testsupport::PumpMessagesUntil(
+            [&] {
+                form = FindForm(0);
+                return form && IsWindowVisible(form);
+            },
+            kStartMs);
+        return form && IsWindowVisible(form) ? form : nullptr;
+    }
+    double MsSinceStart() const {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+    }
+    bool EndsWith(unsigned long code) {
+        return program_.Wait(10000) && program_.ExitCode() == code;
+    }
+    // What the partners saw of an end after a running start.
+    void ExpectPartnersSawACleanEnd() {
+        EXPECT_TRUE(manager_.WaitForLogLine("disconnect"));
+        std::vector<std::string> lines = manager_.LogLines();
+        EXPECT_FALSE(AnyStartsWith(lines, "advstop")) << "no advise stop before the disconnect";
+        for (const std::string& line : server_.CallLines())
+            EXPECT_EQ(line.find("options=2"), std::string::npos) << "no reset request: " << line;
+        std::vector<std::string> serverLines = server_.Lines();
+        EXPECT_TRUE(AnyStartsWith(serverLines, "CreateInstance"));
+        EXPECT_TRUE(testsupport::AppServerLog::WaitForServerExit()) << "the server object was released";
+    }
+
+    testsupport::AppServerLog server_;
+    testsupport::ManagerControl manager_;
+    testsupport::Process program_;
+    std::chrono::steady_clock::time_point started_;
+};
+
+TEST_F(StartupTest, WithoutTheServerClassTheStartFailsBeforeAnyWindowShows) {
+    // A server still running would answer the activation without the registry.
+    ASSERT_TRUE(testsupport::AppServerLog::WaitForServerExit());
+    ServerUnregistered unregistered;
+    ASSERT_TRUE(unregistered.ok());
+    ASSERT_TRUE(StartProgram());
+    bool formSeen = false;
+    testsupport::MessageBoxInfo box;
+    testsupport::PumpMessagesUntil(
+        [&] {
+            HWND form = FindForm(0);
+            if (form && IsWindowVisible(form)) formSeen = true;
+            box = testsupport::FindMessageBox("Application Error", program_.Id(), 0);
+            return box.box != nullptr;
+        },
+        kStartMs);
+    ASSERT_NE(box.box, nullptr) << "no failed-start box";
+    std::printf("failed-start box: caption \"%s\", text \"%s\"\n", box.caption.c_str(), box.text.c_str());
+    EXPECT_EQ(box.caption, "Application Error");
+    const std::string head = "Exception EOleSysError in module Dravelin.exe at ";
+    ASSERT_EQ(box.text.compare(0, head.size(), head), 0) << box.text;
+    std::string offset = box.text.substr(head.size(), 8);
+    EXPECT_EQ(offset.find_first_not_of("0123456789ABCDEF"), std::string::npos) << offset;
+    EXPECT_EQ(box.text.substr(head.size() + 8), ".\r\nOLE error 80040154.\r\n");
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "the box has no owner";
+    EXPECT_FALSE(formSeen);
+    EXPECT_EQ(FindForm(0), nullptr) << "the window was destroyed before the box";
+    // The conversation opened at load was closed before the box showed.
+    EXPECT_TRUE(Contains(manager_.LogLines(), "disconnect"));
+    EXPECT_TRUE(manager_.IsRunning());
+
+    testsupport::DismissMessageBox(box.box);
+    EXPECT_TRUE(EndsWith(1));
+}
+
+TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
+    const struct {
+        const char* how;
+        void (*close)(HWND form, HWND application);
+    } cases[] = {
+        {"WM_CLOSE", [](HWND form, HWND) { PostMessageA(form, WM_CLOSE, 0, 0); }},
+        {"system close", [](HWND form, HWND) { PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Alt+F4", [](HWND form, HWND) { PostMessageA(form, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29)); }},
+        {"task-bar entry", [](HWND, HWND application) { PostMessageA(application, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        server_.Clear();
+        ASSERT_TRUE(StartProgram());
+        HWND form = WaitVisibleForm();
+        ASSERT_NE(form, nullptr);
+        std::printf("%s: start to visible window %.0f ms\n", c.how, MsSinceStart());
+        RECT r;
+        GetWindowRect(form, &r);
+        EXPECT_EQ(r.left, 718);
+        EXPECT_EQ(r.top, 1);
+        EXPECT_FALSE(IsZoomed(form));
+        EXPECT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
+        c.close(form, FindApplication(0));
+        EXPECT_TRUE(EndsWith(0));
+        ExpectPartnersSawACleanEnd();
+        ASSERT_TRUE(manager_.Quit());
+        ASSERT_TRUE(manager_.Start());
+    }
+}
+
+TEST_F(StartupTest, ShowModeSevenWaitsHiddenUntilTheApplicationIsRestored) {
+    ASSERT_TRUE(StartProgram(SW_SHOWMINNOACTIVE));
+    HWND application = FindApplication(kStartMs);
+    ASSERT_NE(application, nullptr);
+    // Loaded all the same: the conversation and the server object exist.
+    EXPECT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
+    EXPECT_TRUE(testsupport::PumpMessagesUntil([] { return testsupport::AppServerLog::RunningServerId() != 0; }, 5000));
+    HWND form = FindForm(5000);
+    ASSERT_NE(form, nullptr);
+    testsupport::PumpMessagesFor(500);
+    EXPECT_FALSE(IsWindowVisible(form)) << "no window before the restore";
+    EXPECT_TRUE(IsIconic(application));
+
+    PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_EQ(WaitVisibleForm(), form);
+    EXPECT_FALSE(IsZoomed(form));
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(EndsWith(0));
+}
+
+TEST_F(StartupTest, ShowModeSevenThenTheTaskBarCloseEndsWithoutEverShowing) {
+    ASSERT_TRUE(StartProgram(SW_SHOWMINNOACTIVE));
+    HWND application = FindApplication(kStartMs);
+    ASSERT_NE(application, nullptr);
+    ASSERT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
+    HWND form = FindForm(5000);
+    PostMessageA(application, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(EndsWith(0));
+    EXPECT_FALSE(form && IsWindowVisible(form));
+    ExpectPartnersSawACleanEnd();
+}
+
+TEST_F(StartupTest, ShowModeThreeShowsTheWindowMaximised) {
+    ASSERT_TRUE(StartProgram(SW_SHOWMAXIMIZED));
+    HWND form = WaitVisibleForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(IsZoomed(form));
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(EndsWith(0));
+}
+
+TEST_F(StartupTest, TheEndOfTheSessionEndsTheProgramAtOnce) {
+    ASSERT_TRUE(StartProgram());
+    HWND form = WaitVisibleForm();
+    ASSERT_NE(form, nullptr);
+    HWND application = FindApplication(0);
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(application, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, TRUE) << "the program never holds the log-off up";
+    ASSERT_TRUE(SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    EXPECT_EQ(answer, TRUE);
+    PostMessageA(application, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(EndsWith(0));
+    ExpectPartnersSawACleanEnd();
+}
+
+}  // namespace
