@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kItem[] = "DdeServerSaleItem1";
 constexpr int kArriveMs = 3000;   // a change that must arrive
-constexpr int kSilenceMs = 1500;  // long enough for one that must not
+constexpr int kSilenceMs = 500;   // a round trip takes a few ms; ample for one that must not
 
 std::string Bytes(const char* data, std::size_t size) { return std::string(data, size); }
 #define BYTES(literal) Bytes(literal, sizeof(literal) - 1)
@@ -118,7 +118,7 @@ TEST_F(DdeItemTest, RefusedOrLateAdviseLeavesTheItemUnnamedAndDeaf) {
         // Even where the partner took the link late, its notices reach no one.
         EXPECT_TRUE(NoChangeFor(600));
         ASSERT_TRUE(manager.SetItem(BYTES("C002\r\nB9\r\n\0")));
-        EXPECT_TRUE(NoChangeFor(kSilenceMs / 2));
+        EXPECT_TRUE(NoChangeFor(kSilenceMs));
         EXPECT_EQ(0, item.Lines.Count());
     }
 }

@@ -69,3 +69,24 @@ TEST(DdeManagerWindowTest, SendButtonAndEnterSetTheItemAsTwoLinesEndedByNul) {
     ASSERT_TRUE(testsupport::PumpMessagesUntil([&] { return changes.size() == 4; }, 3000));
     EXPECT_EQ((std::vector<std::string>{"C100", "\xB1\xF8\xBD\x58"}), changes.back());
 }
+
+// Last in this file: after a partner has ended a conversation, Wine's DDEML
+// refuses another one with the same service and topic in this process.
+TEST(DdeManagerWindowTest, ClosingTheClerkWindowEndsQuendalAndTheConversation) {
+    ManagerControl manager;
+    ASSERT_TRUE(manager.Start());
+    HWND clerk = testsupport::FindTopWindow(kClerkClass, nullptr, manager.Program().Id(), 3000);
+    ASSERT_NE(nullptr, clerk);
+    dde::TDdeClientConv conv;
+    conv.SetLinkInfo("Quendal", "DdeServerSale");
+    int closed = 0;
+    conv.OnClose = [&](forms::TComponent*) { ++closed; };
+    ASSERT_TRUE(conv.OpenLink());
+    PostMessageA(clerk, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(manager.Program().Wait(3000));
+    EXPECT_EQ(0u, manager.Program().ExitCode());
+    EXPECT_TRUE(testsupport::PumpMessagesUntil([&] { return closed == 1; }, 3000));
+    EXPECT_FALSE(conv.Connected());
+    EXPECT_EQ("Quendal", conv.DdeService());
+    EXPECT_EQ("exit", manager.LogLines().back());
+}
