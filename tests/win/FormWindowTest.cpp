@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
@@ -48,6 +49,28 @@ std::string Hex(const std::string& bytes) {
     }
     return out;
 }
+
+// Reads and dismisses the next message box of this process from a second
+// thread, while the first is held inside the box.
+class BoxWatcher {
+public:
+    BoxWatcher()
+        : thread_([this] {
+              box_ = testsupport::FindMessageBox(nullptr, GetCurrentProcessId(), 10000);
+              if (box_.box) testsupport::DismissMessageBox(box_.box);
+          }) {}
+    ~BoxWatcher() {
+        if (thread_.joinable()) thread_.join();
+    }
+    const testsupport::MessageBoxInfo& Box() {
+        thread_.join();
+        return box_;
+    }
+
+private:
+    testsupport::MessageBoxInfo box_;
+    std::thread thread_;
+};
 
 class FormWindowTest : public ::testing::Test {
 protected:
@@ -185,6 +208,36 @@ TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
     EXPECT_FALSE(style & (WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));  // no caption buttons of its own
     EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
     EXPECT_FALSE(IsWindowVisible(form_->Handle()));  // hidden until shown
+}
+
+// Runs first among the tests that show the window: the show event runs once.
+TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWindowShowsAnyway) {
+    forms::TNotifyEvent saved = form_->OnShow;
+    bool visibleDuringShow = true;
+    form_->OnShow = [&](forms::TComponent*) {
+        visibleDuringShow = IsWindowVisible(form_->Handle()) != FALSE;
+        throw forms::EDatabaseError("ClientDataSet1: Missing data provider or data packet");
+    };
+    BoxWatcher watcher;
+    form_->Show();
+    const testsupport::MessageBoxInfo& box = watcher.Box();
+    EXPECT_FALSE(visibleDuringShow);
+    EXPECT_EQ(box.caption, "Formwindowtest");  // the executable's name
+    EXPECT_EQ(box.text, "ClientDataSet1: Missing data provider or data packet.");
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    form_->OnShow = saved;
+}
+
+TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
+    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
+    forms::TNotifyEvent saved = barcode->OnButtonClick;
+    barcode->OnButtonClick = [](forms::TComponent*) { throw forms::Exception("Invalid data packet"); };
+    BoxWatcher watcher;
+    PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
+    Pump();  // the click, the box inside it, and on
+    EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    barcode->OnButtonClick = saved;
 }
 
 TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
