@@ -13,6 +13,8 @@ void ProgramBlock() {
     Application->Run();
 }
 
-}  // namespace
+} // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return forms::RunProgram(&ProgramBlock); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return forms::RunProgram(&ProgramBlock);
+}

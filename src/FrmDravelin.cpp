@@ -2,12 +2,14 @@
 
 #include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
-#include "src/LookupTexts.h"
 #include "src/ComponentClasses.h"
+#include "src/LookupTexts.h"
 
 TFormDravelin* FormDravelin = nullptr;
 
-TFormDravelin::TFormDravelin(forms::TComponent* owner) : forms::TForm(owner) { RegisterComponentClasses(); }
+TFormDravelin::TFormDravelin(forms::TComponent* owner) : forms::TForm(owner) {
+    RegisterComponentClasses();
+}
 
 // ---- bindings by name, as the window description uses them ----
 
@@ -21,12 +23,16 @@ forms::TNotifyEvent TFormDravelin::NotifyHandler(const std::string& name) {
                      {"bsSkinEdit1Change", &TFormDravelin::bsSkinEdit1Change},
                      {"bsSkinEdit3ButtonClick", &TFormDravelin::bsSkinEdit3ButtonClick}};
     for (const auto& h : kHandlers)
-        if (name == h.name) return [this, handler = h.handler](forms::TComponent* sender) { (this->*handler)(sender); };
+        if (name == h.name)
+            return [this, handler = h.handler](forms::TComponent* sender) {
+                (this->*handler)(sender);
+            };
     return nullptr;
 }
 
 forms::TKeyEvent TFormDravelin::KeyHandler(const std::string& name) {
-    if (name != "bsSkinEdit3KeyDown") return nullptr;
+    if (name != "bsSkinEdit3KeyDown")
+        return nullptr;
     return [this](forms::TComponent* sender, std::uint16_t& key, forms::TShiftState shift) {
         bsSkinEdit3KeyDown(sender, key, shift);
     };
@@ -34,17 +40,19 @@ forms::TKeyEvent TFormDravelin::KeyHandler(const std::string& name) {
 
 namespace {
 
-template <class T>
-void Bind(T*& field, forms::TComponent* component) {
+template <class T> void Bind(T*& field, forms::TComponent* component) {
     field = dynamic_cast<T*>(component);
-    if (!field) throw forms::EReadError(component->Name + " is a " + component->ClassName() + ", not the field's class");
+    if (!field)
+        throw forms::EReadError(component->Name + " is a " + component->ClassName() +
+                                ", not the field's class");
 }
 
-}  // namespace
+} // namespace
 
 void TFormDravelin::BindField(const std::string& name, forms::TComponent* c) {
-#define DRAVELIN_FIELD(field) \
-    if (name == #field) return Bind(field, c);
+#define DRAVELIN_FIELD(field)                                                                      \
+    if (name == #field)                                                                            \
+        return Bind(field, c);
     DRAVELIN_FIELD(bsSkinForm1)
     DRAVELIN_FIELD(bsSkinData1)
     DRAVELIN_FIELD(bsCompressedStoredSkin1)
@@ -86,24 +94,29 @@ std::string ColumnText(const remote::TClientDataSet& dataSet, int column) {
     return dataSet.Fields[column].AsString();
 }
 
-}  // namespace
+} // namespace
 
-void TFormDravelin::FormShow(forms::TComponent*) { DdeClientItem1->SetDdeItem("DdeServerSaleItem1"); }
+void TFormDravelin::FormShow(forms::TComponent*) {
+    DdeClientItem1->SetDdeItem("DdeServerSaleItem1");
+}
 
 void TFormDravelin::DdeClientItem1Change(forms::TComponent*) {
     const forms::TStringList& lines = DdeClientItem1->Lines;
-    if (lines.Count() == 0) return;
+    if (lines.Count() == 0)
+        return;
     const std::string customerCode = lines.Strings(0);
     const bool hasBarcode = lines.Count() >= 2;
     const std::string barcode = hasBarcode ? lines.Strings(1) : std::string();
 
-    bsSkinEdit1->SetText(customerCode);  // its change handling runs to its end in here
-    if (IsCloseCommand(customerCode)) return;
+    bsSkinEdit1->SetText(customerCode); // its change handling runs to its end in here
+    if (IsCloseCommand(customerCode))
+        return;
 
     RunQuery(*ClientDataSet1, CustomerNameStatement(customerCode));
     bsSkinEdit2->SetText(ColumnText(*ClientDataSet1, 0));
     // A text of one line carries no barcode: the field keeps what it shows.
-    if (hasBarcode) bsSkinEdit3->SetText(barcode);
+    if (hasBarcode)
+        bsSkinEdit3->SetText(barcode);
 }
 
 void TFormDravelin::bsSkinEdit1Change(forms::TComponent*) {
@@ -124,7 +137,8 @@ void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {
     items.Clear();
 
     RunQuery(*ClientDataSet1, ProductStatement(bsSkinEdit1->Text(), bsSkinEdit3->Text()));
-    if (ClientDataSet1->RecordCount() == 0) return;
+    if (ClientDataSet1->RecordCount() == 0)
+        return;
     for (; !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
         items.Add(ProductNodeText(ColumnText(*ClientDataSet1, 0), ColumnText(*ClientDataSet1, 1),
                                   ColumnText(*ClientDataSet1, 2)));
@@ -132,17 +146,22 @@ void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {
 
     const std::vector<forms::TTreeNode*> productNodes = items.TopLevel();
     for (forms::TTreeNode* product : productNodes) {
-        RunQuery(*ClientDataSet2, SaleLineStatement(ProductIdOfNode(product->Text()), bsSkinEdit1->Text()));
-        if (ClientDataSet2->RecordCount() == 0) continue;
+        RunQuery(*ClientDataSet2,
+                 SaleLineStatement(ProductIdOfNode(product->Text()), bsSkinEdit1->Text()));
+        if (ClientDataSet2->RecordCount() == 0)
+            continue;
         for (; !ClientDataSet2->Eof(); ClientDataSet2->Next()) {
-            items.AddChild(product, SaleLineNodeText(ColumnText(*ClientDataSet2, 0), ColumnText(*ClientDataSet2, 1),
+            items.AddChild(product, SaleLineNodeText(ColumnText(*ClientDataSet2, 0),
+                                                     ColumnText(*ClientDataSet2, 1),
                                                      ColumnText(*ClientDataSet2, 2)));
         }
     }
 }
 
-void TFormDravelin::bsSkinEdit3KeyDown(forms::TComponent* sender, std::uint16_t& key, forms::TShiftState) {
-    if (key == kEnterKey) bsSkinEdit3ButtonClick(sender);
+void TFormDravelin::bsSkinEdit3KeyDown(forms::TComponent* sender, std::uint16_t& key,
+                                       forms::TShiftState) {
+    if (key == kEnterKey)
+        bsSkinEdit3ButtonClick(sender);
 }
 
 void TFormDravelin::Shutdown() {

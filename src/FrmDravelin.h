@@ -8,12 +8,14 @@
 
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/DdeClientItem.h"
+#include "lib/forms/CompressedStoredSkin.h"
 #include "lib/forms/Edit.h"
 #include "lib/forms/Form.h"
 #include "lib/forms/Label.h"
 #include "lib/forms/Panel.h"
 #include "lib/forms/ScrollBar.h"
-#include "lib/forms/StoredSkin.h"
+#include "lib/forms/SkinData.h"
+#include "lib/forms/SkinForm.h"
 #include "lib/forms/TreeView.h"
 #include "lib/remote/ClientDataSet.h"
 #include "lib/remote/DCOMConnection.h"
@@ -48,7 +50,8 @@ public:
     void DdeClientItem1Change(forms::TComponent* Sender);
     void bsSkinEdit1Change(forms::TComponent* Sender);
     void bsSkinEdit3ButtonClick(forms::TComponent* Sender);
-    void bsSkinEdit3KeyDown(forms::TComponent* Sender, std::uint16_t& Key, forms::TShiftState Shift);
+    void bsSkinEdit3KeyDown(forms::TComponent* Sender, std::uint16_t& Key,
+                            forms::TShiftState Shift);
     void Shutdown();
 
     forms::TNotifyEvent NotifyHandler(const std::string& name) override;

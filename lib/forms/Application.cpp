@@ -22,9 +22,10 @@ int ReadStartupShowMode() {
 }
 
 void HandleWithApplication(const std::exception_ptr& error) {
-    if (Application) Application->HandleException(error);
+    if (Application)
+        Application->HandleException(error);
 }
-}  // namespace
+} // namespace
 
 TApplication::TApplication() : startupShowMode_(ReadStartupShowMode()) {
     char path[MAX_PATH] = "";
@@ -41,9 +42,10 @@ TApplication::TApplication() : startupShowMode_(ReadStartupShowMode()) {
     RegisterClassA(&wc);
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     handle_ = CreateWindowExA(0, kWindowClass, Title.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
-                              0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (!handle_) throw Exception("Cannot create the application window");
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              x, y, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!handle_)
+        throw Exception("Cannot create the application window");
     SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Application = this;
     SetExceptionHandler(&HandleWithApplication);
@@ -55,12 +57,17 @@ TApplication::~TApplication() {
         SetExceptionHandler(nullptr);
     }
     mainForm_ = nullptr;
-    if (handle_) DestroyWindow(handle_);
+    if (handle_)
+        DestroyWindow(handle_);
 }
 
-void TApplication::Initialize() { comInitialized_ = SUCCEEDED(CoInitialize(nullptr)); }
+void TApplication::Initialize() {
+    comInitialized_ = SUCCEEDED(CoInitialize(nullptr));
+}
 
-void TApplication::Terminate() { PostQuitMessage(0); }
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
 
 void TApplication::HandleException(const std::exception_ptr& error) {
     HWND owner = mainForm_ && IsWindowVisible(mainForm_->Handle()) ? mainForm_->Handle() : handle_;
@@ -70,8 +77,10 @@ void TApplication::HandleException(const std::exception_ptr& error) {
 void TApplication::Run() {
     running_ = true;
     if (mainForm_) {
-        if (startupShowMode_ == SW_SHOWMAXIMIZED) mainForm_->WindowState = TWindowState::wsMaximized;
-        else if (startupShowMode_ == SW_SHOWMINNOACTIVE) mainForm_->WindowState = TWindowState::wsMinimized;
+        if (startupShowMode_ == SW_SHOWMAXIMIZED)
+            mainForm_->WindowState = TWindowState::wsMaximized;
+        else if (startupShowMode_ == SW_SHOWMINNOACTIVE)
+            mainForm_->WindowState = TWindowState::wsMinimized;
         if (mainForm_->WindowState == TWindowState::wsMinimized) {
             // Only the task-bar entry shows; the form waits for the restore.
             ShowWindow(handle_, SW_SHOWMINNOACTIVE);
@@ -81,7 +90,8 @@ void TApplication::Run() {
         }
     }
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        ProcessMessage(msg);
     terminated_ = true;
 }
 
@@ -97,17 +107,20 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ProcessMessage(const MSG& msg) {
-    if (DialogKey(msg)) return;
+    if (DialogKey(msg))
+        return;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
 }
 
 // Tab and Shift+Tab move between the controls of a form in tab order.
 bool TApplication::DialogKey(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB)
+        return false;
     TWinControl* control = TWinControl::FromHandle(msg.hwnd);
     TForm* form = control ? control->ParentForm() : nullptr;
-    if (!form) return false;
+    if (!form)
+        return false;
     try {
         form->SelectNext(control, GetKeyState(VK_SHIFT) >= 0);
     } catch (...) {
@@ -117,19 +130,23 @@ bool TApplication::DialogKey(const MSG& msg) {
 }
 
 void TApplication::RestoreFromMinimizedStart() {
-    if (!mainForm_ || mainForm_->WindowState != TWindowState::wsMinimized) return;
+    if (!mainForm_ || mainForm_->WindowState != TWindowState::wsMinimized)
+        return;
     mainForm_->WindowState = TWindowState::wsNormal;
     mainForm_->Show();
 }
 
 bool TApplication::Finish() {
-    if (!running_ || finished_) return false;
+    if (!running_ || finished_)
+        return false;
     finished_ = true;
     ShowOwnedPopups(handle_, FALSE);
-    delete mainForm_;  // the main form first, then any others, the last made first
+    delete mainForm_; // the main form first, then any others, the last made first
     mainForm_ = nullptr;
-    while (!Components().empty()) delete Components().back();
-    if (comInitialized_) CoUninitialize();
+    while (!Components().empty())
+        delete Components().back();
+    if (comInitialized_)
+        CoUninitialize();
     comInitialized_ = false;
     return true;
 }
@@ -138,8 +155,10 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     switch (message) {
     case WM_CLOSE:
         // The task-bar entry's close: the main form closes as by its own close.
-        if (mainForm_) mainForm_->Close();
-        else Terminate();
+        if (mainForm_)
+            mainForm_->Close();
+        else
+            Terminate();
         return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_RESTORE) {
@@ -148,7 +167,8 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             return result;
         }
         break;
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_ENDSESSION:
         if (wParam) {
             // Log-off or shut-down goes ahead: end here, without the loop.
@@ -162,7 +182,8 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!app) return DefWindowProcA(window, message, wParam, lParam);
+    if (!app)
+        return DefWindowProcA(window, message, wParam, lParam);
     try {
         return app->HandleMessage(message, wParam, lParam);
     } catch (...) {
@@ -203,4 +224,4 @@ int RunProgram(void (*block)()) {
     return exitCode;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -25,8 +25,7 @@ public:
     // Makes a T, points reference at it, reads its description and makes its
     // hidden window. On failure the form is destroyed, reference emptied, and
     // the exception goes on. The first form becomes the main form.
-    template <class T>
-    void CreateForm(T*& reference) {
+    template <class T> void CreateForm(T*& reference) {
         T* form = new T(this);
         reference = form;
         try {
@@ -36,7 +35,8 @@ public:
             delete form;
             throw;
         }
-        if (!mainForm_) mainForm_ = form;
+        if (!mainForm_)
+            mainForm_ = form;
     }
 
     // Shows the main form as the start-up show mode says, then runs the
@@ -86,4 +86,4 @@ extern TApplication* Application;
 // begun. Returns the exit code.
 int RunProgram(void (*block)());
 
-}  // namespace forms
+} // namespace forms

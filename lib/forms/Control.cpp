@@ -14,7 +14,9 @@ constexpr const char* kObjectProperty = "forms.control";
 
 // ---- TControl ----
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl() {
+    SetParent(nullptr);
+}
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent_) {
@@ -22,17 +24,20 @@ void TControl::SetParent(TWinControl* parent) {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
     parent_ = parent;
-    if (parent_) parent_->controls_.push_back(this);
+    if (parent_)
+        parent_->controls_.push_back(this);
 }
 
 TForm* TControl::ParentForm() const {
     const TControl* c = this;
-    while (c->parent_) c = c->parent_;
+    while (c->parent_)
+        c = c->parent_;
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
 const TFont& TControl::EffectiveFont() const {
-    if (ParentFont && parent_) return parent_->EffectiveFont();
+    if (ParentFont && parent_)
+        return parent_->EffectiveFont();
     return Font;
 }
 
@@ -63,7 +68,8 @@ void TControl::InvalidateInParent() {
 
 TWinControl::~TWinControl() {
     DestroyHandle();
-    for (TControl* c : controls_) c->parent_ = nullptr;
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
@@ -91,7 +97,8 @@ const char* TWinControl::OwnWindowClass(UINT style, HCURSOR cursor) const {
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.hCursor = cursor;
         wc.lpszClassName = name;
-        if (!RegisterClassA(&wc)) throw Exception(std::string("Cannot register window class ") + name);
+        if (!RegisterClassA(&wc))
+            throw Exception(std::string("Cannot register window class ") + name);
     }
     return name;
 }
@@ -106,23 +113,28 @@ void TWinControl::ApplyFont() {
 }
 
 void TWinControl::CreateHandle() {
-    if (handle_) return;
+    if (handle_)
+        return;
     HWND parentWindow = Parent() ? Parent()->Handle() : nullptr;
     HWND window = CreateWindowHandle(parentWindow);
-    if (!window) throw Exception(std::string("Cannot create the window of ") + Name);
-    if (!handle_) Attach(window);
+    if (!window)
+        throw Exception(std::string("Cannot create the window of ") + Name);
+    if (!handle_)
+        Attach(window);
     ApplyFont();
     HandleCreated();
     AlignControls();
     std::vector<TControl*> children = controls_;
     for (TControl* c : children)
-        if (auto* w = dynamic_cast<TWinControl*>(c)) w->CreateHandle();
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->CreateHandle();
 }
 
 void TWinControl::DestroyHandle() {
-    if (!handle_) return;
+    if (!handle_)
+        return;
     HWND window = handle_;
-    DestroyWindow(window);  // WM_NCDESTROY detaches this and every child
+    DestroyWindow(window); // WM_NCDESTROY detaches this and every child
     handle_ = nullptr;
 }
 
@@ -131,35 +143,54 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     Top = top;
     Width = width;
     Height = height;
-    if (handle_) MoveWindow(handle_, left, top, width, height, TRUE);
+    if (handle_)
+        MoveWindow(handle_, left, top, width, height, TRUE);
     AlignControls();
 }
 
 void TWinControl::ScaleBy(int m, int d) {
     TControl::ScaleBy(m, d);
-    for (TControl* c : controls_) c->ScaleBy(m, d);
+    for (TControl* c : controls_)
+        c->ScaleBy(m, d);
 }
 
 RECT TWinControl::ClientRectForAlign() const {
     RECT r{0, 0, Width, Height};
-    if (handle_) GetClientRect(handle_, &r);
+    if (handle_)
+        GetClientRect(handle_, &r);
     return r;
 }
 
 void TWinControl::AlignControls() {
     RECT r = ClientRectForAlign();
-    for (TAlign align : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight,
-                         TAlign::alClient}) {
+    for (TAlign align :
+         {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
         for (TControl* c : controls_) {
-            if (c->Align != align || !c->Visible) continue;
+            if (c->Align != align || !c->Visible)
+                continue;
             int w = r.right - r.left, h = r.bottom - r.top;
             switch (align) {
-            case TAlign::alTop: c->SetBounds(r.left, r.top, w, c->Height); r.top += c->Height; break;
-            case TAlign::alBottom: r.bottom -= c->Height; c->SetBounds(r.left, r.bottom, w, c->Height); break;
-            case TAlign::alLeft: c->SetBounds(r.left, r.top, c->Width, h); r.left += c->Width; break;
-            case TAlign::alRight: r.right -= c->Width; c->SetBounds(r.right, r.top, c->Width, h); break;
-            case TAlign::alClient: c->SetBounds(r.left, r.top, w, h); break;
-            case TAlign::alNone: break;
+            case TAlign::alTop:
+                c->SetBounds(r.left, r.top, w, c->Height);
+                r.top += c->Height;
+                break;
+            case TAlign::alBottom:
+                r.bottom -= c->Height;
+                c->SetBounds(r.left, r.bottom, w, c->Height);
+                break;
+            case TAlign::alLeft:
+                c->SetBounds(r.left, r.top, c->Width, h);
+                r.left += c->Width;
+                break;
+            case TAlign::alRight:
+                r.right -= c->Width;
+                c->SetBounds(r.right, r.top, c->Width, h);
+                break;
+            case TAlign::alClient:
+                c->SetBounds(r.left, r.top, w, h);
+                break;
+            case TAlign::alNone:
+                break;
             }
         }
     }
@@ -167,19 +198,31 @@ void TWinControl::AlignControls() {
 
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c; c = c->Parent())
-        if (!c->Visible) return false;
+        if (!c->Visible)
+            return false;
     return handle_ && IsWindowEnabled(handle_);
 }
 
 void TWinControl::SetFocus() {
-    if (handle_) ::SetFocus(handle_);
+    if (handle_)
+        ::SetFocus(handle_);
 }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+    return handle_ && GetFocus() == handle_;
+}
+
+void TWinControl::FillClient(HDC dc) const {
+    RECT r;
+    GetClientRect(handle_, &r);
+    GdiHolder<HBRUSH> brush(CreateSolidBrush(ColorToRGB(Color)));
+    FillRect(dc, &r, brush.Get());
+}
 
 void TWinControl::PaintControls(HDC dc) {
     for (TControl* c : controls_) {
-        if (!c->Visible || dynamic_cast<TWinControl*>(c)) continue;
+        if (!c->Visible || dynamic_cast<TWinControl*>(c))
+            continue;
         int saved = SaveDC(dc);
         c->Paint(dc);
         RestoreDC(dc, saved);
@@ -187,7 +230,8 @@ void TWinControl::PaintControls(HDC dc) {
 }
 
 LRESULT TWinControl::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (previousProc_) return CallWindowProcA(previousProc_, handle_, message, wParam, lParam);
+    if (previousProc_)
+        return CallWindowProcA(previousProc_, handle_, message, wParam, lParam);
     return DefWindowProcA(handle_, message, wParam, lParam);
 }
 
@@ -195,13 +239,15 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         if (auto* child = FromHandle(reinterpret_cast<HWND>(lParam)))
-            if (child != this && child->Command(HIWORD(wParam))) return 0;
+            if (child != this && child->Command(HIWORD(wParam)))
+                return 0;
         break;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);
         LRESULT result = 0;
         if (auto* child = FromHandle(header->hwndFrom))
-            if (child != this && child->Notify(header, result)) return result;
+            if (child != this && child->Notify(header, result))
+                return result;
         break;
     }
     case WM_PAINT:
@@ -215,13 +261,16 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_ERASEBKGND:
-        if (!previousProc_) return 1;  // PaintWindow fills the background
+        if (!previousProc_)
+            return 1; // PaintWindow fills the background
         break;
     case WM_SIZE:
-        if (!previousProc_) AlignControls();
+        if (!previousProc_)
+            AlignControls();
         break;
     case WM_SETFOCUS:
-        if (TForm* form = ParentForm()) form->ControlFocused(this);
+        if (TForm* form = ParentForm())
+            form->ControlFocused(this);
         break;
     }
     return DefaultHandler(message, wParam, lParam);
@@ -230,10 +279,13 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TWinControl* control = TWinControl::FromHandle(window);
     if (!control && message == WM_NCCREATE) {
-        control = static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        if (control) control->Attach(window);
+        control =
+            static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        if (control)
+            control->Attach(window);
     }
-    if (!control) return DefWindowProcA(window, message, wParam, lParam);
+    if (!control)
+        return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         LRESULT result = control->DefaultHandler(message, wParam, lParam);
         RemovePropA(window, kObjectProperty);
@@ -248,4 +300,4 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-}  // namespace forms
+} // namespace forms

@@ -96,6 +96,8 @@ protected:
     // Background and frame of a window that paints itself; children without
     // a window follow.
     virtual void PaintWindow(HDC) {}
+    // The client area filled with Color.
+    void FillClient(HDC dc) const;
     virtual RECT ClientRectForAlign() const;
 
     // Registers a window class of our own (once) named after the control class.
@@ -105,7 +107,7 @@ protected:
     DWORD ChildStyle() const;
 
     friend LRESULT CALLBACK ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
-    friend class TControl;  // keeps controls_ as parents change
+    friend class TControl; // keeps controls_ as parents change
 
 private:
     void Attach(HWND window);
@@ -119,4 +121,4 @@ private:
 
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace forms
+} // namespace forms

@@ -15,12 +15,15 @@ std::string WindowText(HWND window) {
 
 TShiftState CurrentShift() {
     TShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_SHIFT) < 0)
+        shift |= ssShift;
+    if (GetKeyState(VK_MENU) < 0)
+        shift |= ssAlt;
+    if (GetKeyState(VK_CONTROL) < 0)
+        shift |= ssCtrl;
     return shift;
 }
-}  // namespace
+} // namespace
 
 TbsSkinEdit::TbsSkinEdit(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
@@ -30,26 +33,31 @@ TbsSkinEdit::TbsSkinEdit(TComponent* owner) : TWinControl(owner) {
 
 HWND TbsSkinEdit::CreateWindowHandle(HWND parentWindow) {
     DWORD style = ChildStyle() | ES_AUTOHSCROLL | (ReadOnly ? ES_READONLY : 0);
-    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text_.c_str(), style, Left, Top, Width, Height,
-                                  parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window) Subclass(window);
+    HWND window =
+        CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text_.c_str(), style, Left, Top, Width, Height,
+                        parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window)
+        Subclass(window);
     return window;
 }
 
 void TbsSkinEdit::HandleCreated() {
-    if (MaxLength > 0) SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength), 0);
-    if (!ButtonMode) return;
+    if (MaxLength > 0)
+        SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength), 0);
+    if (!ButtonMode)
+        return;
     RECT client;
     GetClientRect(Handle(), &client);
     int side = client.bottom;
-    button_ = CreateWindowExA(0, "BUTTON", "...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - side, 0,
-                              side, side, Handle(), reinterpret_cast<HMENU>(kButtonId),
-                              GetModuleHandleA(nullptr), nullptr);
+    button_ = CreateWindowExA(
+        0, "BUTTON", "...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - side, 0, side,
+        side, Handle(), reinterpret_cast<HMENU>(kButtonId), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 1));
 }
 
 void TbsSkinEdit::SetText(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     if (HandleAllocated()) {
         settingText_ = true;
@@ -58,19 +66,23 @@ void TbsSkinEdit::SetText(const std::string& text) {
     }
     // Outside the window procedures, so that what the handler raises goes
     // back to whoever set the text.
-    if (OnChange) OnChange(this);
+    if (OnChange)
+        OnChange(this);
 }
 
 bool TbsSkinEdit::Command(WORD code) {
-    if (code == EN_CHANGE && !settingText_) TextChangedByUser();
+    if (code == EN_CHANGE && !settingText_)
+        TextChangedByUser();
     return code == EN_CHANGE;
 }
 
 void TbsSkinEdit::TextChangedByUser() {
     std::string now = WindowText(Handle());
-    if (now == text_) return;
+    if (now == text_)
+        return;
     text_ = now;
-    if (OnChange) OnChange(this);
+    if (OnChange)
+        OnChange(this);
 }
 
 LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -79,23 +91,27 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (OnKeyDown) {
             auto key = static_cast<std::uint16_t>(wParam);
             OnKeyDown(this, key, CurrentShift());
-            if (key == 0) return 0;
+            if (key == 0)
+                return 0;
             wParam = key;
         }
         break;
     case WM_CHAR:
         // A single-line edit would beep on these.
-        if (wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE)
+            return 0;
         break;
     case WM_SETFOCUS: {
         LRESULT result = TWinControl::WndProc(message, wParam, lParam);
-        if (AutoSelect) SendMessageA(Handle(), EM_SETSEL, 0, -1);
+        if (AutoSelect)
+            SendMessageA(Handle(), EM_SETSEL, 0, -1);
         return result;
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED &&
             reinterpret_cast<HWND>(lParam) == button_) {
-            if (OnButtonClick) OnButtonClick(this);
+            if (OnButtonClick)
+                OnButtonClick(this);
             return 0;
         }
         break;
@@ -103,4 +119,4 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return TWinControl::WndProc(message, wParam, lParam);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -51,4 +51,4 @@ private:
     HWND button_ = nullptr;
 };
 
-}  // namespace forms
+} // namespace forms

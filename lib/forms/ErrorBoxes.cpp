@@ -29,7 +29,7 @@ Described Describe(const std::exception_ptr& error) {
     return d;
 }
 
-}  // namespace
+} // namespace
 
 void ShowErrorBox(HWND owner, const std::string& caption, const std::exception_ptr& error) {
     std::string text = StandardErrorText(Describe(error).message);
@@ -39,23 +39,24 @@ void ShowErrorBox(HWND owner, const std::string& caption, const std::exception_p
 void ShowFailedStartBox(const std::exception_ptr& error) {
     Described d = Describe(error);
     HMODULE module = nullptr;
-    if (!d.address ||
-        !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            static_cast<const char*>(d.address), &module))
+    if (!d.address || !GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                          static_cast<const char*>(d.address), &module))
         module = GetModuleHandleA(nullptr);
     char path[MAX_PATH] = "";
     GetModuleFileNameA(module, path, MAX_PATH);
     auto offset = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(d.address) -
                                              reinterpret_cast<std::uintptr_t>(module));
-    if (!d.address) offset = 0;
+    if (!d.address)
+        offset = 0;
     std::string text = FailedStartText(d.className, FileNameOf(path), offset, d.message);
     MessageBoxA(nullptr, text.c_str(), kFailedStartCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
 void ShowRuntimeErrorBox(int code, const void* address) {
-    std::string text =
-        RuntimeErrorText(code, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address)));
+    std::string text = RuntimeErrorText(
+        code, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(address)));
     MessageBoxA(nullptr, text.c_str(), kRuntimeErrorCaption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
 }
 
-}  // namespace forms
+} // namespace forms

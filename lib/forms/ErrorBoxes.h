@@ -16,4 +16,4 @@ void ShowFailedStartBox(const std::exception_ptr& error);
 // The library's own run-time error box, captioned "Error".
 void ShowRuntimeErrorBox(int code, const void* address);
 
-}  // namespace forms
+} // namespace forms

@@ -12,10 +12,11 @@ std::string Hex8(std::uint32_t value) {
     std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(value));
     return buffer;
 }
-}  // namespace
+} // namespace
 
 std::string StandardErrorText(const std::string& message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
     return message;
 }
 
@@ -28,7 +29,8 @@ std::string ApplicationTitle(const std::string& exePath) {
     std::string name = FileNameOf(exePath);
     name = name.substr(0, name.find('.'));
     for (size_t i = 1; i < name.size(); ++i)
-        if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+        if (name[i] >= 'A' && name[i] <= 'Z')
+            name[i] = static_cast<char>(name[i] - 'A' + 'a');
     return name;
 }
 
@@ -37,7 +39,8 @@ std::string FailedStartText(const std::string& className, const std::string& mod
     std::string dot = !message.empty() && message.back() != '.' ? "." : "";
     std::string text = "Exception " + className + " in module " + module + " at " + Hex8(offset) +
                        ".\r\n" + message + dot + "\r\n";
-    if (text.size() > kMaxBoxText) text.resize(kMaxBoxText);
+    if (text.size() > kMaxBoxText)
+        text.resize(kMaxBoxText);
     return text;
 }
 
@@ -45,4 +48,4 @@ std::string RuntimeErrorText(int code, std::uint32_t address) {
     return "Runtime error " + std::to_string(code) + " at " + Hex8(address);
 }
 
-}  // namespace forms
+} // namespace forms

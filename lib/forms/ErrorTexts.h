@@ -28,4 +28,4 @@ constexpr const char* kFailedStartCaption = "Application Error";
 std::string RuntimeErrorText(int code, std::uint32_t address);
 constexpr const char* kRuntimeErrorCaption = "Error";
 
-}  // namespace forms
+} // namespace forms

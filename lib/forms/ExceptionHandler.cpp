@@ -10,7 +10,9 @@ namespace {
 ExceptionHandler gHandler = nullptr;
 }
 
-void SetExceptionHandler(ExceptionHandler handler) { gHandler = handler; }
+void SetExceptionHandler(ExceptionHandler handler) {
+    gHandler = handler;
+}
 
 void HandleCurrentException() {
     std::exception_ptr error = std::current_exception();
@@ -27,4 +29,4 @@ void HandleCurrentException() {
     }
 }
 
-}  // namespace forms
+} // namespace forms

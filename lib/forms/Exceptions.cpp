@@ -7,4 +7,4 @@ __attribute__((noinline)) Exception::Exception(std::string message)
     : message_(std::move(message)),
       raiseAddress_(__builtin_extract_return_addr(__builtin_return_address(0))) {}
 
-}  // namespace forms
+} // namespace forms

@@ -11,21 +11,25 @@ namespace forms {
 TForm::~TForm() {
     // The window goes first, then the controls, then the other components
     // (TComponent's destructor), each time the last created first.
-    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+    if (HandleAllocated())
+        ShowWindow(Handle(), SW_HIDE);
     DestroyHandle();
     for (;;) {
         auto& owned = Components();
-        auto last = std::find_if(owned.rbegin(), owned.rend(),
-                                 [](TComponent* c) { return dynamic_cast<TControl*>(c) != nullptr; });
-        if (last == owned.rend()) break;
+        auto last = std::find_if(owned.rbegin(), owned.rend(), [](TComponent* c) {
+            return dynamic_cast<TControl*>(c) != nullptr;
+        });
+        if (last == owned.rend())
+            break;
         delete *last;
     }
 }
 
 void TForm::ReadDescription() {
     std::string name = ClassName();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
     ReadComponent(*this, DescriptionResource(name.c_str()));
     CreateHandle();
 }
@@ -38,7 +42,8 @@ void TForm::Loaded() {
 }
 
 void TForm::ApplyPixelsPerInch(int screenPixelsPerInch) {
-    if (screenPixelsPerInch == PixelsPerInch) return;
+    if (screenPixelsPerInch == PixelsPerInch)
+        return;
     Font.Height = MulDiv(Font.Height, screenPixelsPerInch, PixelsPerInch);
     HDC screen = GetDC(nullptr);
     GdiHolder<HFONT> font(Font.Create());
@@ -47,7 +52,8 @@ void TForm::ApplyPixelsPerInch(int screenPixelsPerInch) {
     GetTextExtentPoint32A(screen, "0", 1, &extent);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
-    if (extent.cy != TextHeight) ScaleBy(extent.cy, TextHeight);
+    if (extent.cy != TextHeight)
+        ScaleBy(extent.cy, TextHeight);
     PixelsPerInch = screenPixelsPerInch;
     TextHeight = extent.cy;
 }
@@ -55,11 +61,13 @@ void TForm::ApplyPixelsPerInch(int screenPixelsPerInch) {
 void TForm::ScaleBy(int m, int d) {
     ClientWidth = MulDiv(ClientWidth, m, d);
     ClientHeight = MulDiv(ClientHeight, m, d);
-    for (TControl* c : Controls()) c->ScaleBy(m, d);
+    for (TControl* c : Controls())
+        c->ScaleBy(m, d);
 }
 
 RECT TForm::ClientRectForAlign() const {
-    if (HandleAllocated()) return TWinControl::ClientRectForAlign();
+    if (HandleAllocated())
+        return TWinControl::ClientRectForAlign();
     return RECT{0, 0, ClientWidth, ClientHeight};
 }
 
@@ -68,9 +76,10 @@ HWND TForm::CreateWindowHandle(HWND) {
                     (AlphaBlend ? WS_EX_LAYERED : 0);
     SIZE outer = plainframe::OuterSize(ClientWidth, ClientHeight);
     HWND owner = Application ? Application->Handle() : nullptr;
-    HWND window = CreateWindowExA(exStyle, OwnWindowClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)),
-                                  Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, Left, Top,
-                                  outer.cx, outer.cy, owner, nullptr, GetModuleHandleA(nullptr), this);
+    HWND window =
+        CreateWindowExA(exStyle, OwnWindowClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)),
+                        Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, Left, Top,
+                        outer.cx, outer.cy, owner, nullptr, GetModuleHandleA(nullptr), this);
     if (window && AlphaBlend)
         SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(AlphaBlendValue), LWA_ALPHA);
     return window;
@@ -88,16 +97,20 @@ void TForm::Show() {
             }
         }
     }
-    ShowWindow(Handle(), WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    ShowWindow(Handle(),
+               WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
 }
 
 void TForm::Hide() {
-    if (HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
+    if (HandleAllocated())
+        ShowWindow(Handle(), SW_HIDE);
 }
 
 void TForm::Close() {
-    if (Application && Application->MainForm() == this) Application->Terminate();
-    else Hide();
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
 }
 
 void TForm::SelectNext(TWinControl* current, bool forward) {
@@ -105,30 +118,32 @@ void TForm::SelectNext(TWinControl* current, bool forward) {
     std::function<void(TWinControl*)> collect = [&](TWinControl* parent) {
         std::vector<TWinControl*> children;
         for (TControl* c : parent->Controls())
-            if (auto* w = dynamic_cast<TWinControl*>(c)) children.push_back(w);
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                children.push_back(w);
         std::stable_sort(children.begin(), children.end(),
                          [](TWinControl* a, TWinControl* b) { return a->TabOrder < b->TabOrder; });
         for (TWinControl* w : children) {
-            if (w->TabStop && w->CanFocus()) stops.push_back(w);
+            if (w->TabStop && w->CanFocus())
+                stops.push_back(w);
             collect(w);
         }
     };
     collect(this);
-    if (stops.empty()) return;
+    if (stops.empty())
+        return;
     auto at = std::find(stops.begin(), stops.end(), current);
     size_t index;
-    if (at == stops.end()) index = forward ? 0 : stops.size() - 1;
-    else if (forward) index = (static_cast<size_t>(at - stops.begin()) + 1) % stops.size();
-    else index = (static_cast<size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
+    if (at == stops.end())
+        index = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        index = (static_cast<size_t>(at - stops.begin()) + 1) % stops.size();
+    else
+        index = (static_cast<size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
     stops[index]->SetFocus();
 }
 
 void TForm::PaintWindow(HDC dc) {
-    RECT r;
-    GetClientRect(Handle(), &r);
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
+    FillClient(dc);
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -138,9 +153,14 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         plainframe::CalcClientRect(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                                           : *reinterpret_cast<RECT*>(lParam));
         return 0;
-    case WM_NCHITTEST: return plainframe::HitTest(Handle(), lParam);
-    case WM_NCPAINT: plainframe::Paint(Handle(), GetActiveWindow() == Handle()); return 0;
-    case WM_NCACTIVATE: plainframe::Paint(Handle(), wParam != FALSE); return TRUE;
+    case WM_NCHITTEST:
+        return plainframe::HitTest(Handle(), lParam);
+    case WM_NCPAINT:
+        plainframe::Paint(Handle(), GetActiveWindow() == Handle());
+        return 0;
+    case WM_NCACTIVATE:
+        plainframe::Paint(Handle(), wParam != FALSE);
+        return TRUE;
     case WM_SETTEXT: {
         LRESULT result = DefaultHandler(message, wParam, lParam);
         plainframe::Paint(Handle(), GetActiveWindow() == Handle());
@@ -148,15 +168,20 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
-            if (activeControl_ && activeControl_->CanFocus()) activeControl_->SetFocus();
-            else SelectNext(nullptr, true);
+            if (activeControl_ && activeControl_->CanFocus())
+                activeControl_->SetFocus();
+            else
+                SelectNext(nullptr, true);
             return 0;
         }
         break;
-    case WM_CLOSE: Close(); return 0;
-    case WM_QUERYENDSESSION: return TRUE;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
     }
     return TWinControl::WndProc(message, wParam, lParam);
 }
 
-}  // namespace forms
+} // namespace forms

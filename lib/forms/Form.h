@@ -17,7 +17,7 @@ public:
     using TWinControl::TWinControl;
     ~TForm() override;
 
-    std::string Caption;  // bytes in the ANSI code page
+    std::string Caption; // bytes in the ANSI code page
     int ClientWidth = 0, ClientHeight = 0;
     TFormStyle FormStyle = TFormStyle::fsNormal;
     bool AlphaBlend = false;
@@ -70,4 +70,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace forms
+} // namespace forms

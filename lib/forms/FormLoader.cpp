@@ -23,27 +23,32 @@ public:
 
     void Read(const description::Object& top) {
         if (top.className != form_.ClassName())
-            throw EReadError("Window description is of " + top.className + ", not " + form_.ClassName());
+            throw EReadError("Window description is of " + top.className + ", not " +
+                             form_.ClassName());
         form_.Name = top.name;
         form_.SetLoading(true);
         const ClassInfo* formClass = FindComponentClass("TForm");
-        if (!formClass) throw EClassNotFound("Class TForm not found");
+        if (!formClass)
+            throw EClassNotFound("Class TForm not found");
         SetProperties(form_, *formClass, top);
         ReadChildren(top, &form_);
         for (auto& [name, assign] : pending_) {
             TComponent* target = form_.FindComponent(name);
-            if (!target) throw EReadError("Component " + name + " not found");
+            if (!target)
+                throw EReadError("Component " + name + " not found");
             assign(target);
         }
         LoadedOne(form_);
-        for (TComponent* c : loadOrder_) LoadedOne(*c);
+        for (TComponent* c : loadOrder_)
+            LoadedOne(*c);
     }
 
 private:
     void LoadedOne(TComponent& c) {
         c.SetLoading(false);
         c.Loaded();
-        if (observer_) observer_->Loaded(c);
+        if (observer_)
+            observer_->Loaded(c);
     }
 
     void SetProperties(TComponent& c, const ClassInfo& info, const description::Object& object) {
@@ -62,19 +67,21 @@ private:
         for (const description::Object& child : object.children) {
             const ClassInfo* info = FindComponentClass(child.className);
             if (!info)
-                throw EClassNotFound("Class " + child.className + " not found (" + child.name + ", line " +
-                                     std::to_string(child.line) + ")");
+                throw EClassNotFound("Class " + child.className + " not found (" + child.name +
+                                     ", line " + std::to_string(child.line) + ")");
             if (form_.FindComponent(child.name))
                 throw EReadError("A component named " + child.name + " already exists");
             TComponent* c = info->create(&form_);
             c->Name = child.name;
             c->SetLoading(true);
             if (auto* control = dynamic_cast<TControl*>(c)) {
-                if (!parent) throw EReadError(child.name + " is a control inside a non-visual component");
+                if (!parent)
+                    throw EReadError(child.name + " is a control inside a non-visual component");
                 control->SetParent(parent);
             }
             form_.BindField(child.name, c);
-            if (observer_) observer_->Created(*c);
+            if (observer_)
+                observer_->Created(*c);
             SetProperties(*c, *info, child);
             ReadChildren(child, dynamic_cast<TWinControl*>(c));
             loadOrder_.push_back(c);
@@ -87,7 +94,7 @@ private:
     std::vector<TComponent*> loadOrder_;
 };
 
-}  // namespace
+} // namespace
 
 void RegisterComponentClass(ClassInfo info) {
     RegisterFormsClasses();
@@ -112,7 +119,8 @@ void TReader::Fail(const std::string& what) const {
 
 void TReader::Expect(const Value& v, Value::Kind kind) const {
     if (v.kind != kind)
-        Fail(std::string(description::KindName(kind)) + " expected, not " + description::KindName(v.kind));
+        Fail(std::string(description::KindName(kind)) + " expected, not " +
+             description::KindName(v.kind));
 }
 
 int TReader::Integer(const Value& v) const {
@@ -126,7 +134,8 @@ bool TReader::Boolean(const Value& v) const {
 
 std::string TReader::Text(const Value& v) const {
     Expect(v, Value::Kind::String);
-    if (v.text.empty()) return {};
+    if (v.text.empty())
+        return {};
     const auto* wide = reinterpret_cast<const wchar_t*>(v.text.data());
     int length = static_cast<int>(v.text.size());
     int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
@@ -156,7 +165,8 @@ int TReader::Enum(const Value& v, std::initializer_list<const char*> names) cons
     std::string name = Identifier(v);
     int index = 0;
     for (const char* n : names) {
-        if (name == n) return index;
+        if (name == n)
+            return index;
         ++index;
     }
     Fail("unknown value " + name);
@@ -173,7 +183,8 @@ std::string TReader::Bytes(const Value& v) const {
 }
 
 TColor TReader::Color(const Value& v) const {
-    if (v.kind == Value::Kind::Integer) return static_cast<TColor>(v.integer);
+    if (v.kind == Value::Kind::Integer)
+        return static_cast<TColor>(v.integer);
     try {
         return ColorFromName(Identifier(v));
     } catch (const EReadError& e) {
@@ -183,13 +194,15 @@ TColor TReader::Color(const Value& v) const {
 
 TNotifyEvent TReader::NotifyHandler(const Value& v) const {
     TNotifyEvent handler = root_.NotifyHandler(Identifier(v));
-    if (!handler) Fail(std::string("no handler ") + v.identifier + " in " + root_.ClassName());
+    if (!handler)
+        Fail(std::string("no handler ") + v.identifier + " in " + root_.ClassName());
     return handler;
 }
 
 TKeyEvent TReader::KeyHandler(const Value& v) const {
     TKeyEvent handler = root_.KeyHandler(Identifier(v));
-    if (!handler) Fail(std::string("no key handler ") + v.identifier + " in " + root_.ClassName());
+    if (!handler)
+        Fail(std::string("no key handler ") + v.identifier + " in " + root_.ClassName());
     return handler;
 }
 
@@ -198,7 +211,8 @@ void TReader::ReferenceByName(const std::string& name, std::function<void(TCompo
         assign(now);
         return;
     }
-    if (!pending) Fail("reference to " + name + " outside loading");
+    if (!pending)
+        Fail("reference to " + name + " outside loading");
     pending->emplace_back(name, std::move(assign));
 }
 
@@ -210,11 +224,12 @@ void ReadComponent(TForm& form, const std::string& descriptionText, LoadObserver
 
 std::string DescriptionResource(const char* name) {
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, name, MAKEINTRESOURCEA(10));  // RT_RCDATA
+    HRSRC resource = FindResourceA(module, name, MAKEINTRESOURCEA(10)); // RT_RCDATA
     HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    if (!data) throw EReadError(std::string("Resource ") + name + " not found");
+    if (!data)
+        throw EReadError(std::string("Resource ") + name + " not found");
     return std::string(static_cast<const char*>(data), SizeofResource(module, resource));
 }
 
-}  // namespace forms
+} // namespace forms

@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <map>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "lib/forms/Control.h"
@@ -18,7 +18,8 @@ namespace forms {
 class TForm;
 class TReader;
 
-using Setter = std::function<void(TComponent& component, const description::Value& value, TReader& reader)>;
+using Setter =
+    std::function<void(TComponent& component, const description::Value& value, TReader& reader)>;
 
 struct ClassInfo {
     std::string className;
@@ -32,15 +33,15 @@ void RegisterComponentClass(ClassInfo info);
 const ClassInfo* FindComponentClass(const std::string& className);
 
 // A typed way to fill a ClassInfo: setters receive the component as a T&.
-template <class T>
-class ClassBuilder {
+template <class T> class ClassBuilder {
 public:
     explicit ClassBuilder(const char* className) {
         info_.className = className;
         if constexpr (!std::is_abstract_v<T>)
             info_.create = [](TComponent* owner) -> TComponent* { return new T(owner); };
     }
-    ClassBuilder& Set(const char* property, std::function<void(T&, const description::Value&, TReader&)> set) {
+    ClassBuilder& Set(const char* property,
+                      std::function<void(T&, const description::Value&, TReader&)> set) {
         info_.setters[property] = [set](TComponent& c, const description::Value& v, TReader& r) {
             set(static_cast<T&>(c), v, r);
         };
@@ -54,8 +55,7 @@ private:
 
 // Setters shared by every control (place, alignment, tab order, font, colour)
 // and by every font property.
-template <class T>
-void AddControlSetters(ClassBuilder<T>& builder);
+template <class T> void AddControlSetters(ClassBuilder<T>& builder);
 template <class T>
 void AddFontSetters(ClassBuilder<T>& builder, const std::string& prefix, TFont T::*font);
 
@@ -80,13 +80,13 @@ public:
 
     // A reference to another component of the window: assigned at once when
     // that component has been read, else once the whole description has.
-    template <class T>
-    void Reference(const description::Value& v, std::function<void(T*)> assign) {
+    template <class T> void Reference(const description::Value& v, std::function<void(T*)> assign) {
         std::string target = Identifier(v);
         std::string where = Where();
         ReferenceByName(target, [assign, target, where](TComponent* c) {
             T* typed = dynamic_cast<T*>(c);
-            if (!typed) throw EReadError(where + ": " + target + " has the wrong class");
+            if (!typed)
+                throw EReadError(where + ": " + target + " has the wrong class");
             assign(typed);
         });
     }
@@ -116,30 +116,34 @@ public:
 
 // Reads the description into form, whose class must be its root object's.
 // When this raises, the caller destroys the form and with it what was built.
-void ReadComponent(TForm& form, const std::string& descriptionText, LoadObserver* observer = nullptr);
+void ReadComponent(TForm& form, const std::string& descriptionText,
+                   LoadObserver* observer = nullptr);
 // The text of a description stored in the executable (RCDATA).
 std::string DescriptionResource(const char* name);
 
 template <class T>
 void AddFontSetters(ClassBuilder<T>& b, const std::string& prefix, TFont T::*font) {
     using description::Value;
-    b.Set((prefix + ".Name").c_str(), [font](T& c, const Value& v, TReader& r) { (c.*font).Name = r.Text(v); });
-    b.Set((prefix + ".Height").c_str(), [font](T& c, const Value& v, TReader& r) { (c.*font).Height = r.Integer(v); });
-    b.Set((prefix + ".Color").c_str(), [font](T& c, const Value& v, TReader& r) { (c.*font).Color = r.Color(v); });
+    b.Set((prefix + ".Name").c_str(),
+          [font](T& c, const Value& v, TReader& r) { (c.*font).Name = r.Text(v); });
+    b.Set((prefix + ".Height").c_str(),
+          [font](T& c, const Value& v, TReader& r) { (c.*font).Height = r.Integer(v); });
+    b.Set((prefix + ".Color").c_str(),
+          [font](T& c, const Value& v, TReader& r) { (c.*font).Color = r.Color(v); });
     b.Set((prefix + ".Charset").c_str(), [font](T& c, const Value& v, TReader& r) {
         (c.*font).Charset = r.Enum(v, {"ANSI_CHARSET", "DEFAULT_CHARSET"});
     });
     b.Set((prefix + ".Style").c_str(), [font](T& c, const Value& v, TReader& r) {
         (c.*font).Bold = false;
         for (const std::string& s : r.Set(v)) {
-            if (s != "fsBold") r.Fail("unknown font style " + s);
+            if (s != "fsBold")
+                r.Fail("unknown font style " + s);
             (c.*font).Bold = true;
         }
     });
 }
 
-template <class T>
-void AddControlSetters(ClassBuilder<T>& b) {
+template <class T> void AddControlSetters(ClassBuilder<T>& b) {
     using description::Value;
     b.Set("Left", [](T& c, const Value& v, TReader& r) { c.Left = r.Integer(v); });
     b.Set("Top", [](T& c, const Value& v, TReader& r) { c.Top = r.Integer(v); });
@@ -149,7 +153,8 @@ void AddControlSetters(ClassBuilder<T>& b) {
     b.Set("ParentFont", [](T& c, const Value& v, TReader& r) { c.ParentFont = r.Boolean(v); });
     b.Set("Color", [](T& c, const Value& v, TReader& r) { c.Color = r.Color(v); });
     b.Set("Align", [](T& c, const Value& v, TReader& r) {
-        c.Align = static_cast<TAlign>(r.Enum(v, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}));
+        c.Align = static_cast<TAlign>(
+            r.Enum(v, {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}));
     });
     AddFontSetters<T>(b, "Font", &T::Font);
     if constexpr (std::is_base_of_v<TWinControl, T>) {
@@ -158,4 +163,4 @@ void AddControlSetters(ClassBuilder<T>& b) {
     }
 }
 
-}  // namespace forms
+} // namespace forms

@@ -5,4 +5,4 @@ namespace forms {
 
 void RegisterFormsClasses();
 
-}  // namespace forms
+} // namespace forms

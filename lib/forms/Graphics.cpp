@@ -5,7 +5,8 @@
 namespace forms {
 
 COLORREF ColorToRGB(TColor color) {
-    if (color & kSystemColor) return GetSysColor(color & 0xFF);
+    if (color & kSystemColor)
+        return GetSysColor(color & 0xFF);
     return static_cast<COLORREF>(color);
 }
 
@@ -19,7 +20,8 @@ TColor ColorFromName(const std::string& name) {
                    {"clWindow", clWindow},
                    {"clWindowText", clWindowText}};
     for (const auto& c : kColors)
-        if (name == c.name) return c.color;
+        if (name == c.name)
+            return c.color;
     throw EReadError("Unknown colour " + name);
 }
 
@@ -29,4 +31,4 @@ HFONT TFont::Create() const {
                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Name.c_str());
 }
 
-}  // namespace forms
+} // namespace forms

@@ -23,7 +23,7 @@ TColor ColorFromName(const std::string& name);
 
 struct TFont {
     std::string Name = "MS Sans Serif";
-    int Height = -11;  // negative: character height; positive: cell height
+    int Height = -11; // negative: character height; positive: cell height
     TColor Color = clWindowText;
     bool Bold = false;
     int Charset = DEFAULT_CHARSET;
@@ -32,15 +32,15 @@ struct TFont {
 };
 
 // Owns one GDI object and deletes it.
-template <class H>
-class GdiHolder {
+template <class H> class GdiHolder {
 public:
     explicit GdiHolder(H handle = nullptr) : handle_(handle) {}
     ~GdiHolder() { Reset(); }
     GdiHolder(const GdiHolder&) = delete;
     GdiHolder& operator=(const GdiHolder&) = delete;
     void Reset(H handle = nullptr) {
-        if (handle_) DeleteObject(handle_);
+        if (handle_)
+            DeleteObject(handle_);
         handle_ = handle;
     }
     H Get() const { return handle_; }
@@ -49,4 +49,4 @@ private:
     H handle_;
 };
 
-}  // namespace forms
+} // namespace forms

@@ -8,7 +8,8 @@ namespace forms {
 
 std::string Inflate(const std::string& compressed) {
     z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) throw EDecompressionError("compression error");
+    if (inflateInit(&stream) != Z_OK)
+        throw EDecompressionError("compression error");
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
     stream.avail_in = static_cast<uInt>(compressed.size());
     std::string out;
@@ -22,8 +23,9 @@ std::string Inflate(const std::string& compressed) {
     } while (status == Z_OK);
     inflateEnd(&stream);
     // Z_BUF_ERROR here means the input ended before the stream did.
-    if (status != Z_STREAM_END) throw EDecompressionError("compression error");
+    if (status != Z_STREAM_END)
+        throw EDecompressionError("compression error");
     return out;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -9,4 +9,4 @@ namespace forms {
 // when the data is not one complete, intact zlib stream.
 std::string Inflate(const std::string& compressed);
 
-}  // namespace forms
+} // namespace forms

@@ -15,8 +15,9 @@ void TbsSkinStdLabel::Paint(HDC dc) {
         SetBkColor(dc, ColorToRGB(Color));
         SetBkMode(dc, OPAQUE);
     }
-    DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r,
+              DT_LEFT | DT_TOP | DT_NOPREFIX);
     SelectObject(dc, old);
 }
 
-}  // namespace forms
+} // namespace forms

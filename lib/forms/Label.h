@@ -13,7 +13,7 @@ public:
     using TControl::TControl;
     const char* ClassName() const override { return "TbsSkinStdLabel"; }
 
-    std::string Caption;  // bytes in the ANSI code page
+    std::string Caption; // bytes in the ANSI code page
     bool Transparent = true;
     TFont DefaultFont;
     bool UseSkinFont = true;
@@ -22,4 +22,4 @@ public:
     void Paint(HDC dc) override;
 };
 
-}  // namespace forms
+} // namespace forms

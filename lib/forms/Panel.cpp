@@ -4,25 +4,26 @@ namespace forms {
 
 HWND TbsSkinPanel::CreateWindowHandle(HWND parentWindow) {
     return CreateWindowExA(0, OwnWindowClass(0, LoadCursor(nullptr, IDC_ARROW)), "",
-                           ChildStyle() | WS_CLIPCHILDREN, Left, Top, Width, Height, parentWindow, nullptr,
-                           GetModuleHandleA(nullptr), this);
+                           ChildStyle() | WS_CLIPCHILDREN, Left, Top, Width, Height, parentWindow,
+                           nullptr, GetModuleHandleA(nullptr), this);
 }
 
 void TbsSkinPanel::PaintWindow(HDC dc) {
+    FillClient(dc);
     RECT r;
     GetClientRect(Handle(), &r);
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(Color));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    if (BorderStyle == "bvRaised") DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
-    else if (BorderStyle == "bvLowered") DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    if (BorderStyle == "bvRaised")
+        DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
+    else if (BorderStyle == "bvLowered")
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
 }
 
 // The edge takes one pixel on every side.
 RECT TbsSkinPanel::ClientRectForAlign() const {
     RECT r = TWinControl::ClientRectForAlign();
-    if (BorderStyle != "bvNone") InflateRect(&r, -1, -1);
+    if (BorderStyle != "bvNone")
+        InflateRect(&r, -1, -1);
     return r;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -13,7 +13,7 @@ public:
     using TWinControl::TWinControl;
     const char* ClassName() const override { return "TbsSkinPanel"; }
 
-    std::string BorderStyle = "bvRaised";  // bvNone, bvLowered, bvRaised
+    std::string BorderStyle = "bvRaised"; // bvNone, bvLowered, bvRaised
     std::string SkinDataName = "panel";
 
 protected:
@@ -22,4 +22,4 @@ protected:
     RECT ClientRectForAlign() const override;
 };
 
-}  // namespace forms
+} // namespace forms

@@ -15,17 +15,22 @@ void CalcClientRect(RECT& r) {
     r.right -= kBorder;
     r.top += kBorder + kCaptionHeight;
     r.bottom -= kBorder;
-    if (r.right < r.left) r.right = r.left;
-    if (r.bottom < r.top) r.bottom = r.top;
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
 }
 
 LRESULT HitTest(HWND window, LPARAM screenPoint) {
     RECT w;
     GetWindowRect(window, &w);
     POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
-    if (!PtInRect(&w, p)) return HTNOWHERE;
-    RECT caption{w.left + kBorder, w.top + kBorder, w.right - kBorder, w.top + kBorder + kCaptionHeight};
-    if (PtInRect(&caption, p)) return HTCAPTION;
+    if (!PtInRect(&w, p))
+        return HTNOWHERE;
+    RECT caption{w.left + kBorder, w.top + kBorder, w.right - kBorder,
+                 w.top + kBorder + kCaptionHeight};
+    if (PtInRect(&caption, p))
+        return HTCAPTION;
     RECT client = w;
     CalcClientRect(client);
     return PtInRect(&client, p) ? HTCLIENT : HTBORDER;
@@ -61,4 +66,4 @@ void Paint(HWND window, bool active) {
     ReleaseDC(window, dc);
 }
 
-}  // namespace forms::plainframe
+} // namespace forms::plainframe

@@ -17,4 +17,4 @@ void CalcClientRect(RECT& windowRect);
 LRESULT HitTest(HWND window, LPARAM screenPoint);
 void Paint(HWND window, bool active);
 
-}  // namespace forms::plainframe
+} // namespace forms::plainframe

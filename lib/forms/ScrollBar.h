@@ -26,4 +26,4 @@ protected:
     void HandleCreated() override;
 };
 
-}  // namespace forms
+} // namespace forms

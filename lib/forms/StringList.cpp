@@ -12,7 +12,8 @@ const std::string& TStringList::Strings(int index) const {
 
 std::string TStringList::Text() const {
     std::string text;
-    for (const std::string& line : lines_) text += line + "\r\n";
+    for (const std::string& line : lines_)
+        text += line + "\r\n";
     return text;
 }
 
@@ -27,8 +28,9 @@ void TStringList::SetText(const std::string& text) {
         }
         lines_.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
     }
 }
 
-}  // namespace forms
+} // namespace forms

@@ -24,4 +24,4 @@ private:
     std::vector<std::string> lines_;
 };
 
-}  // namespace forms
+} // namespace forms

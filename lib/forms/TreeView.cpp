@@ -6,24 +6,32 @@
 
 namespace forms {
 
-TTreeNode::TTreeNode(TTreeNode* parent, std::string text) : parent_(parent), text_(std::move(text)) {}
+TTreeNode::TTreeNode(TTreeNode* parent, std::string text)
+    : parent_(parent), text_(std::move(text)) {}
 
 void TTreeNodes::Clear() {
-    if (tree_.HandleAllocated()) SendMessageA(tree_.Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    if (tree_.HandleAllocated())
+        SendMessageA(tree_.Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     top_.clear();
     all_.clear();
 }
 
-TTreeNode* TTreeNodes::Add(const std::string& text) { return Insert(nullptr, text); }
+TTreeNode* TTreeNodes::Add(const std::string& text) {
+    return Insert(nullptr, text);
+}
 
-TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) { return Insert(parent, text); }
+TTreeNode* TTreeNodes::AddChild(TTreeNode* parent, const std::string& text) {
+    return Insert(parent, text);
+}
 
 void TTreeNodes::BeginUpdate() {
-    if (updateCount_++ == 0 && tree_.HandleAllocated()) SendMessageA(tree_.Handle(), WM_SETREDRAW, FALSE, 0);
+    if (updateCount_++ == 0 && tree_.HandleAllocated())
+        SendMessageA(tree_.Handle(), WM_SETREDRAW, FALSE, 0);
 }
 
 void TTreeNodes::EndUpdate() {
-    if (--updateCount_ != 0 || !tree_.HandleAllocated()) return;
+    if (--updateCount_ != 0 || !tree_.HandleAllocated())
+        return;
     SendMessageA(tree_.Handle(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree_.Handle(), nullptr, TRUE);
 }
@@ -38,7 +46,8 @@ TTreeNode* TTreeNodes::Insert(TTreeNode* parent, const std::string& text) {
     all_.push_back(std::make_unique<TTreeNode>(parent, text));
     TTreeNode* node = all_.back().get();
     (parent ? parent->children_ : top_).push_back(node);
-    if (tree_.HandleAllocated()) InsertItem(*node);
+    if (tree_.HandleAllocated())
+        InsertItem(*node);
     return node;
 }
 
@@ -48,8 +57,8 @@ void TTreeNodes::InsertItem(TTreeNode& node) {
     insert.hInsertAfter = TVI_LAST;
     insert.item.mask = TVIF_TEXT;
     insert.item.pszText = const_cast<char*>(node.text_.c_str());
-    node.item_ = reinterpret_cast<void*>(SendMessageA(tree_.Handle(), TVM_INSERTITEMA, 0,
-                                                      reinterpret_cast<LPARAM>(&insert)));
+    node.item_ = reinterpret_cast<void*>(
+        SendMessageA(tree_.Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
 TbsSkinTreeView::TbsSkinTreeView(TComponent* owner) : TWinControl(owner) {
@@ -59,18 +68,22 @@ TbsSkinTreeView::TbsSkinTreeView(TComponent* owner) : TWinControl(owner) {
 }
 
 HWND TbsSkinTreeView::CreateWindowHandle(HWND parentWindow) {
-    DWORD style = ChildStyle() | (ShowButtons ? TVS_HASBUTTONS : 0) | (ShowLines ? TVS_HASLINES : 0) |
-                  (ShowRoot ? TVS_LINESATROOT : 0) | (HideSelection ? 0 : TVS_SHOWSELALWAYS) |
-                  (ToolTips ? 0 : TVS_NOTOOLTIPS) | (ReadOnly ? 0 : TVS_EDITLABELS);
-    HWND window = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, Left, Top, Width, Height,
-                                  parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
-    if (window) Subclass(window);
+    DWORD style = ChildStyle() | (ShowButtons ? TVS_HASBUTTONS : 0) |
+                  (ShowLines ? TVS_HASLINES : 0) | (ShowRoot ? TVS_LINESATROOT : 0) |
+                  (HideSelection ? 0 : TVS_SHOWSELALWAYS) | (ToolTips ? 0 : TVS_NOTOOLTIPS) |
+                  (ReadOnly ? 0 : TVS_EDITLABELS);
+    HWND window =
+        CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, Left, Top, Width, Height,
+                        parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window)
+        Subclass(window);
     return window;
 }
 
 void TbsSkinTreeView::HandleCreated() {
     SendMessageA(Handle(), TVM_SETINDENT, static_cast<WPARAM>(Indent), 0);
-    for (const auto& node : Items.all_) Items.InsertItem(*node);
+    for (const auto& node : Items.all_)
+        Items.InsertItem(*node);
 }
 
-}  // namespace forms
+} // namespace forms

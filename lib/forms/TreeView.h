@@ -26,7 +26,7 @@ private:
     TTreeNode* parent_;
     std::string text_;
     std::vector<TTreeNode*> children_;
-    void* item_ = nullptr;  // the control's HTREEITEM
+    void* item_ = nullptr; // the control's HTREEITEM
 };
 
 class TTreeNodes {
@@ -91,4 +91,4 @@ protected:
     void HandleCreated() override;
 };
 
-}  // namespace forms
+} // namespace forms

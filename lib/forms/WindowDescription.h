@@ -25,11 +25,11 @@ struct Value {
     enum class Kind { Integer, String, Identifier, Set, Strings, Binary };
     Kind kind = Kind::Integer;
     long long integer = 0;
-    std::u16string text;                // String
-    std::string identifier;             // Identifier
-    std::vector<std::string> set;       // Set
-    std::vector<std::u16string> texts;  // Strings
-    std::string bytes;                  // Binary
+    std::u16string text;               // String
+    std::string identifier;            // Identifier
+    std::vector<std::string> set;      // Set
+    std::vector<std::u16string> texts; // Strings
+    std::string bytes;                 // Binary
 };
 
 struct Property {
@@ -52,4 +52,4 @@ Object Parse(const std::string& text);
 // Human-readable kind, for error messages ("an integer", "a text", ...).
 const char* KindName(Value::Kind kind);
 
-}  // namespace forms::description
+} // namespace forms::description

@@ -25,14 +25,17 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
 // Runs KestroCom.exe with a registration command and waits for it.
 int RunServerRegistration(const char* command) {
     testsupport::Process p;
-    if (!p.Start(testpaths::Program("KestroCom.exe"), command)) return -1;
-    if (!p.Wait(15000)) return -2;
+    if (!p.Start(testpaths::Program("KestroCom.exe"), command))
+        return -1;
+    if (!p.Wait(15000))
+        return -2;
     return static_cast<int>(p.ExitCode());
 }
 
@@ -41,7 +44,9 @@ int RunServerRegistration(const char* command) {
 class ServerUnregistered {
 public:
     ServerUnregistered() { ok_ = RunServerRegistration("/unregserver") == 0; }
-    ~ServerUnregistered() { EXPECT_EQ(RunServerRegistration("/regserver"), 0) << "re-registering KestroCom"; }
+    ~ServerUnregistered() {
+        EXPECT_EQ(RunServerRegistration("/regserver"), 0) << "re-registering KestroCom";
+    }
     bool ok() const { return ok_; }
 
 private:
@@ -53,7 +58,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(manager_.Start()); }
 
     void TearDown() override {
-        if (program_.Valid() && program_.IsRunning()) program_.Terminate();
+        if (program_.Valid() && program_.IsRunning())
+            program_.Terminate();
     }
 
     // Starts Dravelin.exe with a show mode; true once it runs.
@@ -61,8 +67,12 @@ protected:
         started_ = std::chrono::steady_clock::now();
         return program_.Start(testpaths::Program("Dravelin.exe"), "", showMode);
     }
-    HWND FindForm(int timeoutMs) { return FindTopWindow("TFormDravelin", nullptr, program_.Id(), timeoutMs); }
-    HWND FindApplication(int timeoutMs) { return FindTopWindow("TApplication", nullptr, program_.Id(), timeoutMs); }
+    HWND FindForm(int timeoutMs) {
+        return FindTopWindow("TFormDravelin", nullptr, program_.Id(), timeoutMs);
+    }
+    HWND FindApplication(int timeoutMs) {
+        return FindTopWindow("TApplication", nullptr, program_.Id(), timeoutMs);
+    }
     HWND WaitVisibleForm() {
         HWND form = nullptr;
         testsupport::PumpMessagesUntil(
@@ -74,7 +84,9 @@ protected:
         return form && IsWindowVisible(form) ? form : nullptr;
     }
     double MsSinceStart() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                         started_)
+            .count();
     }
     bool EndsWith(unsigned long code) {
         return program_.Wait(10000) && program_.ExitCode() == code;
@@ -88,7 +100,8 @@ protected:
             EXPECT_EQ(line.find("options=2"), std::string::npos) << "no reset request: " << line;
         std::vector<std::string> serverLines = server_.Lines();
         EXPECT_TRUE(AnyStartsWith(serverLines, "CreateInstance"));
-        EXPECT_TRUE(testsupport::AppServerLog::WaitForServerExit()) << "the server object was released";
+        EXPECT_TRUE(testsupport::AppServerLog::WaitForServerExit())
+            << "the server object was released";
     }
 
     testsupport::AppServerLog server_;
@@ -108,13 +121,15 @@ TEST_F(StartupTest, WithoutTheServerClassTheStartFailsBeforeAnyWindowShows) {
     testsupport::PumpMessagesUntil(
         [&] {
             HWND form = FindForm(0);
-            if (form && IsWindowVisible(form)) formSeen = true;
+            if (form && IsWindowVisible(form))
+                formSeen = true;
             box = testsupport::FindMessageBox("Application Error", program_.Id(), 0);
             return box.box != nullptr;
         },
         kStartMs);
     ASSERT_NE(box.box, nullptr) << "no failed-start box";
-    std::printf("failed-start box: caption \"%s\", text \"%s\"\n", box.caption.c_str(), box.text.c_str());
+    std::printf("failed-start box: caption \"%s\", text \"%s\"\n", box.caption.c_str(),
+                box.text.c_str());
     EXPECT_EQ(box.caption, "Application Error");
     const std::string head = "Exception EOleSysError in module Dravelin.exe at ";
     ASSERT_EQ(box.text.compare(0, head.size(), head), 0) << box.text;
@@ -139,8 +154,10 @@ TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
     } cases[] = {
         {"WM_CLOSE", [](HWND form, HWND) { PostMessageA(form, WM_CLOSE, 0, 0); }},
         {"system close", [](HWND form, HWND) { PostMessageA(form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
-        {"Alt+F4", [](HWND form, HWND) { PostMessageA(form, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29)); }},
-        {"task-bar entry", [](HWND, HWND application) { PostMessageA(application, WM_CLOSE, 0, 0); }},
+        {"Alt+F4",
+         [](HWND form, HWND) { PostMessageA(form, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29)); }},
+        {"task-bar entry",
+         [](HWND, HWND application) { PostMessageA(application, WM_CLOSE, 0, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -169,7 +186,8 @@ TEST_F(StartupTest, ShowModeSevenWaitsHiddenUntilTheApplicationIsRestored) {
     ASSERT_NE(application, nullptr);
     // Loaded all the same: the conversation and the server object exist.
     EXPECT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
-    EXPECT_TRUE(testsupport::PumpMessagesUntil([] { return testsupport::AppServerLog::RunningServerId() != 0; }, 5000));
+    EXPECT_TRUE(testsupport::PumpMessagesUntil(
+        [] { return testsupport::AppServerLog::RunningServerId() != 0; }, 5000));
     HWND form = FindForm(5000);
     ASSERT_NE(form, nullptr);
     testsupport::PumpMessagesFor(500);
@@ -210,13 +228,15 @@ TEST_F(StartupTest, TheEndOfTheSessionEndsTheProgramAtOnce) {
     ASSERT_NE(form, nullptr);
     HWND application = FindApplication(0);
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(application, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    ASSERT_TRUE(SendMessageTimeoutA(application, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                    &answer));
     EXPECT_EQ(answer, TRUE) << "the program never holds the log-off up";
-    ASSERT_TRUE(SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+    ASSERT_TRUE(
+        SendMessageTimeoutA(form, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
     EXPECT_EQ(answer, TRUE);
     PostMessageA(application, WM_ENDSESSION, TRUE, 0);
     EXPECT_TRUE(EndsWith(0));
     ExpectPartnersSawACleanEnd();
 }
 
-}  // namespace
+} // namespace

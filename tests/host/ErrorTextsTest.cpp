@@ -9,11 +9,12 @@ TEST(ErrorTexts, StandardBoxAppendsAStopAfterCharactersThatSortAfterIt) {
         const char* shown;
     } cases[] = {{"Invalid data packet", "Invalid data packet."},
                  {"ends in a stop.", "ends in a stop."},
-                 {"ends in a comma,", "ends in a comma,"},  // ',' sorts before '.'
+                 {"ends in a comma,", "ends in a comma,"}, // ',' sorts before '.'
                  {"slash/", "slash/."},
-                 {"\xA6\x57", "\xA6\x57."},  // a Big5 character: its last byte sorts after '.'
+                 {"\xA6\x57", "\xA6\x57."}, // a Big5 character: its last byte sorts after '.'
                  {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(forms::StandardErrorText(c.message), c.shown) << c.message;
+    for (const auto& c : cases)
+        EXPECT_EQ(forms::StandardErrorText(c.message), c.shown) << c.message;
 }
 
 TEST(ErrorTexts, TitleIsTheFileNameUpToItsFirstStopWithTheRestLowerCased) {
@@ -23,11 +24,15 @@ TEST(ErrorTexts, TitleIsTheFileNameUpToItsFirstStopWithTheRestLowerCased) {
 }
 
 TEST(ErrorTexts, FailedStartTextHasClassModuleOffsetAndMessage) {
-    EXPECT_EQ(forms::FailedStartText("EOleSysError", "Dravelin.exe", 0x1A2B3C, "OLE error 80040154"),
-              "Exception EOleSysError in module Dravelin.exe at 001A2B3C.\r\nOLE error 80040154.\r\n");
-    EXPECT_EQ(forms::FailedStartText("EDecompressionError", "Dravelin.exe", 0xABCDEF01, "compression error."),
-              "Exception EDecompressionError in module Dravelin.exe at ABCDEF01.\r\ncompression error.\r\n");
-    EXPECT_EQ(forms::FailedStartText("Exception", "m.exe", 0, ""), "Exception Exception in module m.exe at 00000000.\r\n\r\n");
+    EXPECT_EQ(
+        forms::FailedStartText("EOleSysError", "Dravelin.exe", 0x1A2B3C, "OLE error 80040154"),
+        "Exception EOleSysError in module Dravelin.exe at 001A2B3C.\r\nOLE error 80040154.\r\n");
+    EXPECT_EQ(forms::FailedStartText("EDecompressionError", "Dravelin.exe", 0xABCDEF01,
+                                     "compression error."),
+              "Exception EDecompressionError in module Dravelin.exe at ABCDEF01.\r\ncompression "
+              "error.\r\n");
+    EXPECT_EQ(forms::FailedStartText("Exception", "m.exe", 0, ""),
+              "Exception Exception in module m.exe at 00000000.\r\n\r\n");
     std::string longText = forms::FailedStartText("Exception", "m.exe", 0, std::string(2000, 'x'));
     EXPECT_EQ(longText.size(), 1023u);
 }

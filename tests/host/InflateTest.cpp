@@ -17,11 +17,12 @@ std::string Compress(const std::string& data) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Inflate, RoundTripsDataLargerThanOneChunk) {
     std::string data;
-    for (int i = 0; i < 100000; ++i) data += static_cast<char>(i * 7 % 251);
+    for (int i = 0; i < 100000; ++i)
+        data += static_cast<char>(i * 7 % 251);
     EXPECT_EQ(forms::Inflate(Compress(data)), data);
 }
 
@@ -31,8 +32,8 @@ TEST(Inflate, DamagedStreamsRaiseCompressionError) {
     badHeader[0] = 0x12;
     std::string badChecksum = good;
     badChecksum.back() ^= 0x55;
-    for (const std::string& bad : {std::string(), good.substr(0, good.size() / 2), badHeader, badChecksum,
-                                   std::string("not zlib at all")}) {
+    for (const std::string& bad : {std::string(), good.substr(0, good.size() / 2), badHeader,
+                                   badChecksum, std::string("not zlib at all")}) {
         try {
             forms::Inflate(bad);
             ADD_FAILURE() << "no error for " << bad.size() << " bytes";

@@ -20,7 +20,8 @@ TEST(StringList, SplitsAtEveryKindOfLineBreak) {
         forms::TStringList list;
         list.SetText(c.text);
         std::vector<std::string> got;
-        for (int i = 0; i < list.Count(); ++i) got.push_back(list.Strings(i));
+        for (int i = 0; i < list.Count(); ++i)
+            got.push_back(list.Strings(i));
         EXPECT_EQ(got, c.lines) << c.text;
     }
 }

@@ -16,7 +16,8 @@ namespace {
 
 const d::Property* Find(const d::Object& o, const std::string& name) {
     for (const d::Property& p : o.properties)
-        if (p.name == name) return &p;
+        if (p.name == name)
+            return &p;
     return nullptr;
 }
 
@@ -34,7 +35,7 @@ void Flatten(const d::Object& o, std::vector<const d::Object*>& out) {
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(WindowDescription, ReadsEveryKindOfValueAndNesting) {
     d::Object top = d::Parse(R"(object Main: TMain   # comment
@@ -111,13 +112,16 @@ TEST(WindowDescription, ProgramDescriptionHoldsTheWindowInCreationOrder) {
     std::vector<const d::Object*> all;
     Flatten(top, all);
     std::vector<std::string> names;
-    for (const d::Object* o : all) names.push_back(o->name);
+    for (const d::Object* o : all)
+        names.push_back(o->name);
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "bsSkinPanel1", "bsSkinStdLabel1", "bsSkinStdLabel2", "bsSkinStdLabel3", "bsSkinEdit1",
-                         "bsSkinEdit2", "bsSkinEdit3", "bsSkinPanel2", "bsSkinTreeView1", "bsSkinScrollBar1",
-                         "bsSkinScrollBar2", "bsSkinPanel3", "bsSkinForm1", "bsSkinData1",
-                         "bsCompressedStoredSkin1", "DdeClientConv1", "DdeClientItem1", "DCOMConnection1",
-                         "ClientDataSet1", "ClientDataSet2"}));
+                         "bsSkinPanel1",     "bsSkinStdLabel1",  "bsSkinStdLabel2",
+                         "bsSkinStdLabel3",  "bsSkinEdit1",      "bsSkinEdit2",
+                         "bsSkinEdit3",      "bsSkinPanel2",     "bsSkinTreeView1",
+                         "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel3",
+                         "bsSkinForm1",      "bsSkinData1",      "bsCompressedStoredSkin1",
+                         "DdeClientConv1",   "DdeClientItem1",   "DCOMConnection1",
+                         "ClientDataSet1",   "ClientDataSet2"}));
     EXPECT_EQ(Find(*all[1], "Caption")->value.text, u"\u5BA2\u6236\u4EE3\u865F");
     EXPECT_EQ(Find(*all[2], "Caption")->value.text, u"\u5BA2\u6236\u540D\u7A31");
     EXPECT_EQ(Find(*all[3], "Caption")->value.text, u"\u6B77\u53F2\u54C1\u865F");
@@ -127,7 +131,8 @@ TEST(WindowDescription, StoredSkinInflatesToTheSkinFile) {
     d::Object top = d::Parse(ReadFile(DRAVELIN_DESCRIPTION_FILE));
     const d::Object* stored = nullptr;
     for (const d::Object& o : top.children)
-        if (o.className == "TbsCompressedStoredSkin") stored = &o;
+        if (o.className == "TbsCompressedStoredSkin")
+            stored = &o;
     ASSERT_NE(stored, nullptr);
     std::string skin = forms::Inflate(Find(*stored, "CompressedData")->value.bytes);
     EXPECT_NE(skin.find("[version]"), std::string::npos);

@@ -57,10 +57,12 @@ public:
     BoxWatcher()
         : thread_([this] {
               box_ = testsupport::FindMessageBox(nullptr, GetCurrentProcessId(), 10000);
-              if (box_.box) testsupport::DismissMessageBox(box_.box);
+              if (box_.box)
+                  testsupport::DismissMessageBox(box_.box);
           }) {}
     ~BoxWatcher() {
-        if (thread_.joinable()) thread_.join();
+        if (thread_.joinable())
+            thread_.join();
     }
     const testsupport::MessageBoxInfo& Box() {
         thread_.join();
@@ -85,7 +87,7 @@ protected:
         form_->CreateHandle();
     }
     static void TearDownTestSuite() {
-        delete app_;  // with the form
+        delete app_; // with the form
         app_ = nullptr;
         form_ = nullptr;
         delete manager_;
@@ -107,20 +109,26 @@ TFormDravelin* FormWindowTest::form_ = nullptr;
 Recorder FormWindowTest::recorder_;
 
 TEST_F(FormWindowTest, ComponentsAreCreatedInDescriptionOrderAndLoadedNestedFirst) {
-    EXPECT_EQ(recorder_.created,
-              (std::vector<std::string>{"bsSkinPanel1", "bsSkinStdLabel1", "bsSkinStdLabel2", "bsSkinStdLabel3",
-                                        "bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3", "bsSkinPanel2",
-                                        "bsSkinTreeView1", "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel3",
-                                        "bsSkinForm1", "bsSkinData1", "bsCompressedStoredSkin1", "DdeClientConv1",
-                                        "DdeClientItem1", "DCOMConnection1", "ClientDataSet1", "ClientDataSet2"}));
-    EXPECT_EQ(recorder_.loaded,
-              (std::vector<std::string>{"FormDravelin", "bsSkinStdLabel1", "bsSkinStdLabel2", "bsSkinStdLabel3",
-                                        "bsSkinEdit1", "bsSkinEdit2", "bsSkinEdit3", "bsSkinPanel1",
-                                        "bsSkinTreeView1", "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel2",
-                                        "bsSkinPanel3", "bsSkinForm1", "bsSkinData1", "bsCompressedStoredSkin1",
-                                        "DdeClientConv1", "DdeClientItem1", "DCOMConnection1", "ClientDataSet1",
-                                        "ClientDataSet2"}));
-    for (const std::string& line : recorder_.loaded) std::printf("loaded %s\n", line.c_str());
+    EXPECT_EQ(
+        recorder_.created,
+        (std::vector<std::string>{"bsSkinPanel1",     "bsSkinStdLabel1",  "bsSkinStdLabel2",
+                                  "bsSkinStdLabel3",  "bsSkinEdit1",      "bsSkinEdit2",
+                                  "bsSkinEdit3",      "bsSkinPanel2",     "bsSkinTreeView1",
+                                  "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel3",
+                                  "bsSkinForm1",      "bsSkinData1",      "bsCompressedStoredSkin1",
+                                  "DdeClientConv1",   "DdeClientItem1",   "DCOMConnection1",
+                                  "ClientDataSet1",   "ClientDataSet2"}));
+    EXPECT_EQ(
+        recorder_.loaded,
+        (std::vector<std::string>{
+            "FormDravelin",    "bsSkinStdLabel1",  "bsSkinStdLabel2",  "bsSkinStdLabel3",
+            "bsSkinEdit1",     "bsSkinEdit2",      "bsSkinEdit3",      "bsSkinPanel1",
+            "bsSkinTreeView1", "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel2",
+            "bsSkinPanel3",    "bsSkinForm1",      "bsSkinData1",      "bsCompressedStoredSkin1",
+            "DdeClientConv1",  "DdeClientItem1",   "DCOMConnection1",  "ClientDataSet1",
+            "ClientDataSet2"}));
+    for (const std::string& line : recorder_.loaded)
+        std::printf("loaded %s\n", line.c_str());
 }
 
 TEST_F(FormWindowTest, FieldsReferencesAndHandlersAreBound) {
@@ -161,13 +169,17 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
         forms::TWinControl* control;
         Rect rect;
     } cases[] = {
-        {form_->bsSkinPanel1, {0, 0, 296, 81}},      {form_->bsSkinEdit1, {77, 5, 121, 20}},
-        {form_->bsSkinEdit2, {77, 29, 204, 20}},     {form_->bsSkinEdit3, {77, 52, 204, 20}},
-        {form_->bsSkinPanel2, {0, 81, 296, 292}},    {form_->bsSkinPanel3, {0, 373, 296, 41}},
+        {form_->bsSkinPanel1, {0, 0, 296, 81}},
+        {form_->bsSkinEdit1, {77, 5, 121, 20}},
+        {form_->bsSkinEdit2, {77, 29, 204, 20}},
+        {form_->bsSkinEdit3, {77, 52, 204, 20}},
+        {form_->bsSkinPanel2, {0, 81, 296, 292}},
+        {form_->bsSkinPanel3, {0, 373, 296, 41}},
         // Both bars hidden at start: the tree takes the panel inside its edge.
         {form_->bsSkinTreeView1, {1, 1, 294, 290}},
     };
-    for (const auto& c : cases) EXPECT_EQ(InParent(c.control), c.rect) << c.control->Name;
+    for (const auto& c : cases)
+        EXPECT_EQ(InParent(c.control), c.rect) << c.control->Name;
     EXPECT_FALSE(IsWindowVisible(form_->bsSkinScrollBar1->Handle()));
     EXPECT_FALSE(IsWindowVisible(form_->bsSkinScrollBar2->Handle()));
     const struct {
@@ -177,7 +189,8 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
                   {form_->bsSkinStdLabel2, {8, 32, 48, 13}},
                   {form_->bsSkinStdLabel3, {8, 56, 48, 13}}};
     for (const auto& l : labels) {
-        EXPECT_EQ((Rect{l.label->Left, l.label->Top, l.label->Width, l.label->Height}), l.rect) << l.label->Name;
+        EXPECT_EQ((Rect{l.label->Left, l.label->Top, l.label->Width, l.label->Height}), l.rect)
+            << l.label->Name;
         EXPECT_EQ(l.label->Parent(), form_->bsSkinPanel1);
     }
     // The barcode field's button sits at its right end, inside it.
@@ -192,7 +205,7 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
 
 TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
     ASSERT_EQ(GetACP(), 950u);
-    EXPECT_EQ(Hex(testsupport::ControlText(form_->Handle())), "befaa576b0e2bbf9");  // 歷史售價
+    EXPECT_EQ(Hex(testsupport::ControlText(form_->Handle())), "befaa576b0e2bbf9"); // 歷史售價
     EXPECT_EQ(Hex(form_->bsSkinStdLabel1->Caption), "abc8a4e1a54eb8b9");           // 客戶代號
     EXPECT_EQ(Hex(form_->bsSkinStdLabel2->Caption), "abc8a4e1a657bad9");           // 客戶名稱
     EXPECT_EQ(Hex(form_->bsSkinStdLabel3->Caption), "befaa576ab7eb8b9");           // 歷史品號
@@ -205,9 +218,10 @@ TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
     EXPECT_EQ(alpha, 255);
     EXPECT_TRUE(flags & LWA_ALPHA);
     LONG style = GetWindowLongA(form_->Handle(), GWL_STYLE);
-    EXPECT_FALSE(style & (WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));  // no caption buttons of its own
+    EXPECT_FALSE(style &
+                 (WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)); // no caption buttons of its own
     EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
-    EXPECT_FALSE(IsWindowVisible(form_->Handle()));  // hidden until shown
+    EXPECT_FALSE(IsWindowVisible(form_->Handle())); // hidden until shown
 }
 
 // Runs first among the tests that show the window: the show event runs once.
@@ -222,7 +236,7 @@ TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWin
     form_->Show();
     const testsupport::MessageBoxInfo& box = watcher.Box();
     EXPECT_FALSE(visibleDuringShow);
-    EXPECT_EQ(box.caption, "Formwindowtest");  // the executable's name
+    EXPECT_EQ(box.caption, "Formwindowtest"); // the executable's name
     EXPECT_EQ(box.text, "ClientDataSet1: Missing data provider or data packet.");
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));
     form_->OnShow = saved;
@@ -231,10 +245,12 @@ TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWin
 TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
     forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
     forms::TNotifyEvent saved = barcode->OnButtonClick;
-    barcode->OnButtonClick = [](forms::TComponent*) { throw forms::Exception("Invalid data packet"); };
+    barcode->OnButtonClick = [](forms::TComponent*) {
+        throw forms::Exception("Invalid data packet");
+    };
     BoxWatcher watcher;
     PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-    Pump();  // the click, the box inside it, and on
+    Pump(); // the click, the box inside it, and on
     EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));
     barcode->OnButtonClick = saved;
@@ -321,7 +337,8 @@ TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandl
     barcode->SetText("471");
     barcode->SetFocus();
     DWORD start = 0, end = 0;
-    SendMessageA(barcode->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageA(barcode->Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(end - start, 3u) << "the focus selects the whole text";
     SendMessageA(barcode->Handle(), EM_SETSEL, 3, 3);
     PostMessageA(barcode->Handle(), WM_KEYDOWN, VK_RETURN, 1);
@@ -381,7 +398,7 @@ TEST_F(FormWindowTest, LayoutScalesWithTheTextHeightAt120PixelsPerInch) {
     text = text.substr(0, text.find("  object DdeClientConv1")) + "end\n";
     forms::ReadComponent(*form, text);
     form->ApplyPixelsPerInch(120);
-    EXPECT_EQ(form->Font.Height, -14);  // -11 * 120 / 96
+    EXPECT_EQ(form->Font.Height, -14); // -11 * 120 / 96
     int textHeight = form->TextHeight;
     ASSERT_GT(textHeight, 13);
     auto scaled = [&](int v) { return MulDiv(v, textHeight, 13); };
@@ -400,4 +417,4 @@ TEST_F(FormWindowTest, LayoutScalesWithTheTextHeightAt120PixelsPerInch) {
     EXPECT_EQ(outer.left, 718) << "the window's own position is not scaled";
 }
 
-}  // namespace
+} // namespace

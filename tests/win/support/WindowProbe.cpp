@@ -19,22 +19,26 @@ bool Matches(HWND window, const char* className, const char* title) {
     char buffer[512];
     if (className) {
         GetClassNameA(window, buffer, sizeof buffer);
-        if (lstrcmpA(buffer, className) != 0) return false;
+        if (lstrcmpA(buffer, className) != 0)
+            return false;
     }
     if (title) {
         // WM_GETTEXT works for windows of other processes too.
         buffer[0] = '\0';
-        SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                            1000, nullptr);
-        if (lstrcmpA(buffer, title) != 0) return false;
+        SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                            SMTO_ABORTIFHUNG, 1000, nullptr);
+        if (lstrcmpA(buffer, title) != 0)
+            return false;
     }
     return true;
 }
 
 BOOL CALLBACK VisitTop(HWND window, LPARAM param) {
     auto* s = reinterpret_cast<TopSearch*>(param);
-    if (s->processId && WindowProcessId(window) != s->processId) return TRUE;
-    if (!Matches(window, s->className, s->title)) return TRUE;
+    if (s->processId && WindowProcessId(window) != s->processId)
+        return TRUE;
+    if (!Matches(window, s->className, s->title))
+        return TRUE;
     s->found = window;
     return FALSE;
 }
@@ -46,7 +50,8 @@ struct ChildSearch {
 
 BOOL CALLBACK VisitChild(HWND window, LPARAM param) {
     auto* s = reinterpret_cast<ChildSearch*>(param);
-    if (Matches(window, s->className, nullptr)) s->found.push_back(window);
+    if (Matches(window, s->className, nullptr))
+        s->found.push_back(window);
     return TRUE;
 }
 
@@ -54,11 +59,15 @@ BOOL CALLBACK VisitChild(HWND window, LPARAM param) {
 class RemoteBuffer {
 public:
     RemoteBuffer(unsigned long processId, size_t size)
-        : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)),
-          address_(process_ ? VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE) : nullptr) {}
+        : process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                               processId)),
+          address_(process_ ? VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE)
+                            : nullptr) {}
     ~RemoteBuffer() {
-        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        if (process_) CloseHandle(process_);
+        if (address_)
+            VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        if (process_)
+            CloseHandle(process_);
     }
     RemoteBuffer(const RemoteBuffer&) = delete;
     RemoteBuffer& operator=(const RemoteBuffer&) = delete;
@@ -77,10 +86,11 @@ private:
 };
 
 HTREEITEM Next(HWND tree, HTREEITEM item, UINT how) {
-    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
 }
 
-}  // namespace
+} // namespace
 
 unsigned long WindowProcessId(HWND window) {
     DWORD id = 0;
@@ -88,13 +98,15 @@ unsigned long WindowProcessId(HWND window) {
     return id;
 }
 
-HWND FindTopWindow(const char* className, const char* title, unsigned long processId, int timeoutMs) {
+HWND FindTopWindow(const char* className, const char* title, unsigned long processId,
+                   int timeoutMs) {
     TopSearch search{className, title, processId, nullptr};
     auto look = [&] {
         EnumWindows(&VisitTop, reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
     };
-    if (!look() && timeoutMs > 0) PumpMessagesUntil(look, timeoutMs);
+    if (!look() && timeoutMs > 0)
+        PumpMessagesUntil(look, timeoutMs);
     return search.found;
 }
 
@@ -107,7 +119,8 @@ std::vector<HWND> FindDescendants(HWND parent, const char* className) {
 std::string ControlText(HWND control) {
     auto length = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    length = SendMessageA(control, WM_GETTEXT, static_cast<WPARAM>(length + 1), reinterpret_cast<LPARAM>(&text[0]));
+    length = SendMessageA(control, WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                          reinterpret_cast<LPARAM>(&text[0]));
     text.resize(static_cast<size_t>(length));
     return text;
 }
@@ -119,7 +132,8 @@ void SetControlText(HWND control, const std::string& text) {
 RECT RectIn(HWND window, HWND reference) {
     RECT r;
     GetWindowRect(window, &r);
-    if (reference) MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
+    if (reference)
+        MapWindowPoints(nullptr, reference, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
@@ -127,7 +141,8 @@ std::vector<TreeItem> ReadTree(HWND tree) {
     std::vector<TreeItem> items;
     constexpr size_t kTextSize = 1024;
     RemoteBuffer buffer(WindowProcessId(tree), sizeof(TVITEMA) + kTextSize);
-    if (!buffer.Valid()) return items;
+    if (!buffer.Valid())
+        return items;
     auto readItem = [&](HTREEITEM item) {
         TVITEMA request{};
         request.mask = TVIF_TEXT | TVIF_HANDLE;
@@ -142,15 +157,18 @@ std::vector<TreeItem> ReadTree(HWND tree) {
     };
     // Depth first, every node whether expanded or not.
     std::vector<std::pair<HTREEITEM, int>> stack;
-    for (HTREEITEM root = Next(tree, nullptr, TVGN_ROOT); root; root = Next(tree, root, TVGN_NEXT)) {
+    for (HTREEITEM root = Next(tree, nullptr, TVGN_ROOT); root;
+         root = Next(tree, root, TVGN_NEXT)) {
         stack.emplace_back(root, 0);
         while (!stack.empty()) {
             auto [item, level] = stack.back();
             stack.pop_back();
             items.push_back({readItem(item), level});
             std::vector<HTREEITEM> children;
-            for (HTREEITEM c = Next(tree, item, TVGN_CHILD); c; c = Next(tree, c, TVGN_NEXT)) children.push_back(c);
-            for (auto c = children.rbegin(); c != children.rend(); ++c) stack.emplace_back(*c, level + 1);
+            for (HTREEITEM c = Next(tree, item, TVGN_CHILD); c; c = Next(tree, c, TVGN_NEXT))
+                children.push_back(c);
+            for (auto c = children.rbegin(); c != children.rend(); ++c)
+                stack.emplace_back(*c, level + 1);
         }
     }
     return items;
@@ -159,15 +177,18 @@ std::vector<TreeItem> ReadTree(HWND tree) {
 MessageBoxInfo FindMessageBox(const char* caption, unsigned long processId, int timeoutMs) {
     MessageBoxInfo info;
     info.box = FindTopWindow("#32770", caption, processId, timeoutMs);
-    if (!info.box) return info;
+    if (!info.box)
+        return info;
     info.caption = ControlText(info.box);
     info.text = ControlText(GetDlgItem(info.box, 0xFFFF));
     return info;
 }
 
 void DismissMessageBox(HWND box) {
-    if (HWND ok = GetDlgItem(box, IDOK)) SendMessageA(ok, BM_CLICK, 0, 0);
-    else PostMessageA(box, WM_CLOSE, 0, 0);
+    if (HWND ok = GetDlgItem(box, IDOK))
+        SendMessageA(ok, BM_CLICK, 0, 0);
+    else
+        PostMessageA(box, WM_CLOSE, 0, 0);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -15,7 +15,8 @@ namespace testsupport {
 // A visible-or-not top-level window of `className` (or any class when null)
 // with `title` (or any title when null), owned by `processId` (or any when 0).
 // Waits up to `timeoutMs`, pumping this thread's messages; null when none.
-HWND FindTopWindow(const char* className, const char* title, unsigned long processId = 0, int timeoutMs = 0);
+HWND FindTopWindow(const char* className, const char* title, unsigned long processId = 0,
+                   int timeoutMs = 0);
 // Every descendant of `parent` of `className`, in window-tree order.
 std::vector<HWND> FindDescendants(HWND parent, const char* className);
 unsigned long WindowProcessId(HWND window);
@@ -29,7 +30,7 @@ RECT RectIn(HWND window, HWND reference = nullptr);
 
 struct TreeItem {
     std::string text;
-    int level;  // 0 for a top-level node
+    int level; // 0 for a top-level node
 };
 // Every item of a tree view, depth first, read through the owning process.
 std::vector<TreeItem> ReadTree(HWND tree);
@@ -45,4 +46,4 @@ MessageBoxInfo FindMessageBox(const char* caption, unsigned long processId, int 
 // Presses its OK button (matched by id: its text depends on the language).
 void DismissMessageBox(HWND box);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -1,0 +1,40 @@
+// TbsSkinForm: the settings of the window's skinned frame, kept as the
+// description gives them; the plain frame (PlainFrame.h) draws meanwhile.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "lib/forms/Component.h"
+#include "lib/forms/Graphics.h"
+#include "lib/forms/SkinData.h"
+
+namespace forms {
+
+class TbsSkinForm : public TComponent {
+public:
+    using TComponent::TComponent;
+    const char* ClassName() const override { return "TbsSkinForm"; }
+
+    TbsSkinData* SkinData = nullptr;
+    TbsSkinData* MenusSkinData = nullptr;
+    std::vector<std::string> BorderIcons;
+    bool HideCaptionButtons = false;
+    bool Magnetic = false;
+    int MagneticSize = 5;
+    bool UseDefaultSysMenu = true;
+    bool ShowIcon = false;
+    bool ShowObjectHint = false;
+    bool AlphaBlend = false, AlphaBlendAnimation = false;
+    bool MenusAlphaBlend = false, MenusAlphaBlendAnimation = false;
+    bool AlwaysShowInTray = false, AlwaysMinimizeToTray = false;
+    bool MaximizeOnFullScreen = false;
+    int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    int ClientWidth = 0, ClientHeight = 0;
+    TFont DefCaptionFont, DefInActiveCaptionFont, DefMenuItemFont;
+    bool UseSkinFontInMenu = true;
+    int DefMenuItemHeight = 20;
+    int MaxMenuItemsInWindow = 0;
+};
+
+} // namespace forms
