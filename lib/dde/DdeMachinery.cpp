@@ -1,6 +1,7 @@
 #include "lib/dde/DdeMachinery.h"
 
 #include "lib/dde/DdeClientConv.h"
+#include "lib/dde/PartnerWatch.h"
 #include "lib/forms/Exceptions.h"
 
 #include <map>
@@ -46,50 +47,9 @@ TDdeClientConv* Find(HCONV conv) {
     return it == all.end() ? nullptr : it->second;
 }
 
-// Wine's DDEML never tells a client that the server ended the conversation
-// (no XTYP_DISCONNECT; it only clears ST_CONNECTED). So the client's
-// conversation window is watched: once it has handled a WM_DDE_TERMINATE and
-// the conversation is no longer connected, the partner has gone. Where
-// DDEML does call back first, the conversation is unregistered by then and
-// the watch does nothing.
-struct Watched {
-    WNDPROC original;
-    HCONV conv;
-};
-std::map<HWND, Watched> gWatched;
-
-void PartnerMayHaveGone(HCONV conv) {
-    TDdeClientConv* c = Find(conv);
-    if (!c) return;
-    CONVINFO info{};
-    info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conv, QID_SYNC, &info) || !(info.wStatus & ST_CONNECTED))
-        c->PartnerDisconnected();
-}
-
-LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = gWatched.find(window);
-    if (it == gWatched.end()) return DefWindowProcW(window, message, wParam, lParam);
-    const Watched watched = it->second;
-    if (message == WM_NCDESTROY) gWatched.erase(it);
-    const LRESULT result = CallWindowProcW(watched.original, window, message, wParam, lParam);
-    if (message == WM_DDE_TERMINATE) {
-        try {
-            PartnerMayHaveGone(watched.conv);
-        } catch (...) {
-            forms::HandleCurrentException();
-        }
-    }
-    return result;
-}
-
-void WatchPartnerEnd(HCONV conv) {
-    CONVINFO info{};
-    info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conv, QID_SYNC, &info) || !info.hwnd || gWatched.count(info.hwnd)) return;
-    const auto original = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(info.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchProc)));
-    if (original) gWatched[info.hwnd] = {original, conv};
+// The partner ended the conversation (from DDEML's callback or the watch).
+void PartnerGone(HCONV conv) {
+    if (TDdeClientConv* c = Find(conv)) c->PartnerDisconnected();
 }
 
 void Note(HCONV conv, HSZ item) {
@@ -112,7 +72,7 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
                 c->AdviseData(item);
             return reinterpret_cast<HDDEDATA>(DDE_FACK);
         case XTYP_DISCONNECT:
-            if (TDdeClientConv* c = Find(conv)) c->PartnerDisconnected();
+            PartnerGone(conv);
             return nullptr;
         default:
             return nullptr;
@@ -129,7 +89,7 @@ DWORD Instance() { return TheMachinery().instance; }
 
 void RegisterConversation(HCONV conv, TDdeClientConv* component) {
     TheMachinery().conversations[conv] = component;
-    WatchPartnerEnd(conv);
+    WatchPartnerEnd(conv, &PartnerGone);
 }
 
 void UnregisterConversation(HCONV conv) { TheMachinery().conversations.erase(conv); }
