@@ -13,10 +13,13 @@
 // quits the Quendal it knows (ending it if it does not go), unsets the
 // variable and removes the folder.
 //
-// Log lines (one per event, in order): "start show=N", "service registered",
-// "connect TOPIC codepage=N", "connect refused TOPIC", "advstart ITEM",
-// "advstart ITEM refused", "advstop ITEM", "request ITEM", "request ITEM
-// refused", "set N bytes", "end conversation", "disconnect", "exit".
+// Log lines (one per event, in order): "start show=N" (the start-up show
+// mode, 10 when none was given), "service registered", "connect TOPIC
+// codepage=N" (under Wine, N is what Wine makes up for the client, not what
+// the client passed), "connect refused TOPIC", "advstart ITEM", "advstart
+// ITEM refused", "advstop ITEM", "request ITEM", "request ITEM refused", "no
+// data handle for N bytes", "set N bytes", "end conversation", "disconnect"
+// (the client ended it, or answered Quendal's end), "exit".
 #pragma once
 
 #include "tests/win/support/Process.h"
