@@ -1,7 +1,7 @@
 // The window built in this process from the program's own description, with
 // the real partners running: creation and Loaded order, layout, captions,
-// styles, tab order, the edits' change and key rules, load failures, and the
-// layout scaled for 120 pixels per inch.
+// styles, tab order, the edits' change and key rules, exceptions in events,
+// and load failures. (The layout at 120 pixels per inch: StartupDpiTest.)
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -389,32 +389,6 @@ TEST_F(FormWindowTest, DamagedStoredSkinAndUnknownClassFailTheLoad) {
         }
         EXPECT_TRUE(recorder.loaded.empty()) << c.className;
     }
-}
-
-TEST_F(FormWindowTest, LayoutScalesWithTheTextHeightAt120PixelsPerInch) {
-    auto form = std::make_unique<TFormDravelin>(app_);
-    std::string text = forms::DescriptionResource("TFORMDRAVELIN");
-    // The partners are not what this is about: leave them out of this copy.
-    text = text.substr(0, text.find("  object DdeClientConv1")) + "end\n";
-    forms::ReadComponent(*form, text);
-    form->ApplyPixelsPerInch(120);
-    EXPECT_EQ(form->Font.Height, -14); // -11 * 120 / 96
-    int textHeight = form->TextHeight;
-    ASSERT_GT(textHeight, 13);
-    auto scaled = [&](int v) { return MulDiv(v, textHeight, 13); };
-    form->CreateHandle();
-    RECT client;
-    GetClientRect(form->Handle(), &client);
-    EXPECT_EQ(client.right, scaled(296));
-    EXPECT_EQ(client.bottom, scaled(414));
-    EXPECT_EQ(InParent(form->bsSkinEdit1), (Rect{scaled(77), scaled(5), scaled(121), scaled(20)}));
-    EXPECT_EQ(InParent(form->bsSkinEdit3), (Rect{scaled(77), scaled(52), scaled(204), scaled(20)}));
-    EXPECT_EQ(InParent(form->bsSkinPanel1).height, scaled(81));
-    EXPECT_EQ(InParent(form->bsSkinPanel3).height, scaled(41));
-    EXPECT_EQ(form->bsSkinStdLabel2->Top, scaled(32));
-    RECT outer;
-    GetWindowRect(form->Handle(), &outer);
-    EXPECT_EQ(outer.left, 718) << "the window's own position is not scaled";
 }
 
 } // namespace
