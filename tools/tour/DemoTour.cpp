@@ -5,7 +5,8 @@
 // a product node opened). Prints UTF-8; exits 1 with a message on stderr when
 // a step does not come about.
 //
-//   DemoTour ready                  both windows shown (the clerk's opened); prints their frames
+//   DemoTour ready                  both windows shown, the clerk's opened;
+//                                   prints their frames
 //   DemoTour announce CODE BARCODE  the clerk sends them; waits for the fields
 //   DemoTour lookup                 Enter in the barcode field; waits for the tree
 //   DemoTour expand                 opens the first product node
@@ -32,9 +33,9 @@ using testsupport::ControlText;
 using testsupport::FindDescendants;
 using testsupport::FindTopWindow;
 
-constexpr int kStartMs = 30000;   // Wine's first activation of the server alone takes a second
-constexpr int kAnswerMs = 10000;  // an announcement or a lookup
-constexpr int kSettledMs = 500;   // a tree unchanged this long is filled
+constexpr int kStartMs = 30000;  // the window, the manager it starts, the server's activation
+constexpr int kAnswerMs = 10000; // an announcement or a lookup
+constexpr int kSettledMs = 500;  // a tree unchanged this long is filled
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -42,13 +43,15 @@ struct Failure : std::runtime_error {
 
 // Window texts are bytes in the ANSI code page; the terminal reads UTF-8.
 std::string Utf8(const std::string& ansi) {
-    if (ansi.empty()) return ansi;
+    if (ansi.empty())
+        return ansi;
     int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], n);
     n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n,
+                        nullptr, nullptr);
     return utf8;
 }
 
@@ -62,10 +65,12 @@ struct PriceWindow {
 
 ClerkWindow FindClerk(int timeoutMs) {
     HWND w = FindTopWindow("QuendalClerk", nullptr, 0, timeoutMs);
-    if (!w) throw Failure("the manager stand-in's clerk window (Quendal) did not appear");
+    if (!w)
+        throw Failure("the manager stand-in's clerk window (Quendal) did not appear");
     const std::vector<HWND> edits = FindDescendants(w, "Edit");
     const std::vector<HWND> buttons = FindDescendants(w, "Button");
-    if (edits.size() != 2 || buttons.size() != 1) throw Failure("the clerk window has not its two fields and \"Send\"");
+    if (edits.size() != 2 || buttons.size() != 1)
+        throw Failure("the clerk window lacks its two fields or \"Send\"");
     return {w, edits[0], edits[1], buttons[0]};
 }
 
@@ -73,31 +78,41 @@ ClerkWindow FindClerk(int timeoutMs) {
 // customer name, barcode.
 PriceWindow FindPriceWindow(int timeoutMs) {
     HWND w = FindTopWindow("TFormDravelin", nullptr, 0, timeoutMs);
-    if (!w) throw Failure("the price-history window (Dravelin.exe) did not appear");
+    if (!w)
+        throw Failure("the price-history window (Dravelin.exe) did not appear");
     std::vector<HWND> edits = FindDescendants(w, "Edit");
     const std::vector<HWND> trees = FindDescendants(w, WC_TREEVIEWA);
-    if (edits.size() != 3 || trees.size() != 1) throw Failure("the price-history window has not its three fields and tree");
-    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return testsupport::RectIn(a).top < testsupport::RectIn(b).top; });
+    if (edits.size() != 3 || trees.size() != 1)
+        throw Failure("the price-history window lacks its three fields or its tree");
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) {
+        return testsupport::RectIn(a).top < testsupport::RectIn(b).top;
+    });
     return {w, edits[0], edits[1], edits[2], trees[0]};
 }
 
 // Fails when the window shows an error box, with the box's text.
 void ExpectNoErrorBox(HWND window) {
-    const testsupport::MessageBoxInfo box = testsupport::FindMessageBox(nullptr, testsupport::WindowProcessId(window), 0);
-    if (box.box) throw Failure("the window shows an error box \"" + Utf8(box.caption) + "\": " + Utf8(box.text));
+    const testsupport::MessageBoxInfo box =
+        testsupport::FindMessageBox(nullptr, testsupport::WindowProcessId(window), 0);
+    if (box.box)
+        throw Failure("the window shows an error box \"" + Utf8(box.caption) +
+                      "\": " + Utf8(box.text));
 }
 
-int TreeCount(HWND tree) { return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0)); }
+int TreeCount(HWND tree) {
+    return static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+}
 
 HTREEITEM NextItem(HWND tree, HTREEITEM item, UINT how) {
-    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
 }
 
 // X geometry of a window's frame, for cropping a screenshot.
 std::string Geometry(HWND window) {
     const RECT r = testsupport::RectIn(window);
-    return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) +
-           "+" + std::to_string(r.top);
+    return std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + "+" +
+           std::to_string(r.left) + "+" + std::to_string(r.top);
 }
 
 void Ready() {
@@ -107,7 +122,9 @@ void Ready() {
             return w && IsWindowVisible(w);
         },
         kStartMs);
-    if (!shown) throw Failure("the price-history window (Dravelin.exe) was not shown within " + std::to_string(kStartMs / 1000) + " s");
+    if (!shown)
+        throw Failure("the price-history window (Dravelin.exe) was not shown within " +
+                      std::to_string(kStartMs / 1000) + " s");
     const PriceWindow price = FindPriceWindow(0);
     ExpectNoErrorBox(price.window);
     const ClerkWindow clerk = FindClerk(kStartMs);
@@ -117,7 +134,8 @@ void Ready() {
         if (!testsupport::PumpMessagesUntil([&] { return !IsIconic(clerk.window); }, kAnswerMs))
             throw Failure("the clerk window did not open from its minimised state");
     }
-    std::printf("clerk %s\nwindow %s\n", Geometry(clerk.window).c_str(), Geometry(price.window).c_str());
+    std::printf("clerk %s\nwindow %s\n", Geometry(clerk.window).c_str(),
+                Geometry(price.window).c_str());
 }
 
 void Announce(const std::string& code, const std::string& barcode) {
@@ -133,11 +151,14 @@ void Announce(const std::string& code, const std::string& barcode) {
         return;
     }
     const bool arrived = testsupport::PumpMessagesUntil(
-        [&] { return ControlText(price.code) == code && ControlText(price.barcode) == barcode; }, kAnswerMs);
+        [&] { return ControlText(price.code) == code && ControlText(price.barcode) == barcode; },
+        kAnswerMs);
     ExpectNoErrorBox(price.window);
-    if (!arrived) throw Failure("the window's fields did not show customer " + code + " and barcode " + barcode);
-    std::printf("announced %s / %s: the window's fields show them after %lu ms\n", code.c_str(), barcode.c_str(),
-                GetTickCount() - sent);
+    if (!arrived)
+        throw Failure("the window's fields did not show customer " + code + " and barcode " +
+                      barcode);
+    std::printf("announced %s / %s: the window's fields show them after %lu ms\n", code.c_str(),
+                barcode.c_str(), GetTickCount() - sent);
 }
 
 void Lookup() {
@@ -159,9 +180,12 @@ void Lookup() {
         },
         kAnswerMs);
     ExpectNoErrorBox(price.window);
-    if (count == 0) throw Failure("the tree stayed empty after Enter in the barcode field");
+    if (count == 0)
+        throw Failure("the tree stayed empty after Enter in the barcode field");
     int products = 0;
-    for (HTREEITEM p = NextItem(price.tree, nullptr, TVGN_ROOT); p; p = NextItem(price.tree, p, TVGN_NEXT)) ++products;
+    for (HTREEITEM p = NextItem(price.tree, nullptr, TVGN_ROOT); p;
+         p = NextItem(price.tree, p, TVGN_NEXT))
+        ++products;
     std::printf("lookup: %d products, %d nodes in all, filled after %lu ms\n", products, count,
                 changed - pressed);
 }
@@ -169,45 +193,58 @@ void Lookup() {
 void Expand() {
     const PriceWindow price = FindPriceWindow(0);
     HTREEITEM first = NextItem(price.tree, nullptr, TVGN_ROOT);
-    if (!first) throw Failure("the tree has no product node to expand");
+    if (!first)
+        throw Failure("the tree has no product node to expand");
     SendMessageA(price.tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
-    const auto state = SendMessageA(price.tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_EXPANDED);
-    if (!(state & TVIS_EXPANDED)) throw Failure("the first product node did not open (it may have no sale lines)");
+    const auto state =
+        SendMessageA(price.tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(first), TVIS_EXPANDED);
+    if (!(state & TVIS_EXPANDED))
+        throw Failure("the first product node did not open (it may have no sale lines)");
     int lines = 0;
-    for (HTREEITEM c = NextItem(price.tree, first, TVGN_CHILD); c; c = NextItem(price.tree, c, TVGN_NEXT)) ++lines;
+    for (HTREEITEM c = NextItem(price.tree, first, TVGN_CHILD); c;
+         c = NextItem(price.tree, c, TVGN_NEXT))
+        ++lines;
     std::printf("expanded the first product: %d sale lines\n", lines);
 }
 
 void Show() {
     const PriceWindow price = FindPriceWindow(0);
-    std::printf("customer code: %s\ncustomer name: %s\nbarcode:       %s\ntree:\n", Utf8(ControlText(price.code)).c_str(),
-                Utf8(ControlText(price.name)).c_str(), Utf8(ControlText(price.barcode)).c_str());
+    std::printf("customer code: %s\ncustomer name: %s\nbarcode:       %s\ntree:\n",
+                Utf8(ControlText(price.code)).c_str(), Utf8(ControlText(price.name)).c_str(),
+                Utf8(ControlText(price.barcode)).c_str());
     for (const testsupport::TreeItem& item : testsupport::ReadTree(price.tree))
-        std::printf("  %s%s\n", std::string(4 * static_cast<size_t>(item.level), ' ').c_str(), Utf8(item.text).c_str());
+        std::printf("  %s%s\n", std::string(4 * static_cast<size_t>(item.level), ' ').c_str(),
+                    Utf8(item.text).c_str());
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: DemoTour ready | announce CODE BARCODE | lookup | expand | show\n");
+    std::fprintf(stderr,
+                 "usage: DemoTour ready | announce CODE BARCODE | lookup | expand | show\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     // Lines end in LF alone, as the script reading them expects.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::string step = argc > 1 ? argv[1] : "";
     try {
-        if (step == "ready" && argc == 2) Ready();
-        else if (step == "announce" && argc == 4) Announce(argv[2], argv[3]);
-        else if (step == "lookup" && argc == 2) Lookup();
-        else if (step == "expand" && argc == 2) Expand();
-        else if (step == "show" && argc == 2) Show();
-        else return Usage();
+        if (step == "ready" && argc == 2)
+            Ready();
+        else if (step == "announce" && argc == 4)
+            Announce(argv[2], argv[3]);
+        else if (step == "lookup" && argc == 2)
+            Lookup();
+        else if (step == "expand" && argc == 2)
+            Expand();
+        else if (step == "show" && argc == 2)
+            Show();
+        else
+            return Usage();
     } catch (const Failure& failure) {
         std::fprintf(stderr, "DemoTour %s: %s\n", step.c_str(), failure.what());
         return 1;
     }
-    std::fflush(stdout);
     return 0;
 }
