@@ -1,0 +1,128 @@
+#include "tests/win/support/ServerCalls.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "lib/forms/WinApi.h"
+#include "lib/remote/ClientDataSet.h"
+#include "lib/remote/DCOMConnection.h"
+#include "tests/win/support/AppServerLog.h"
+
+namespace testsupport {
+
+namespace {
+
+// The value after `key` up to `end`, from `pos` on; moves `pos` past it.
+std::string Between(const std::string& line, const std::string& key, const std::string& end, size_t& pos) {
+    size_t start = line.find(key, pos);
+    if (start == std::string::npos) return std::string();
+    start += key.size();
+    size_t stop = line.find(end, start);
+    if (stop == std::string::npos) stop = line.size();
+    pos = stop;
+    return line.substr(start, stop - start);
+}
+
+}  // namespace
+
+int ServerCall::Rows() const {
+    if (outcome.compare(0, 5, "rows=") != 0) return -1;
+    return std::atoi(outcome.c_str() + 5);
+}
+
+std::vector<ServerCall> ServerCalls(const AppServerLog& log) {
+    std::vector<ServerCall> calls;
+    for (const std::string& line : log.CallLines()) {
+        if (line.compare(0, 14, "AS_GetRecords ") != 0) continue;
+        ServerCall call;
+        size_t pos = 0;
+        call.provider = Between(line, "provider=\"", "\"", pos);
+        call.count = std::atol(Between(line, " count=", " ", pos).c_str());
+        call.options = std::atol(Between(line, " options=", " ", pos).c_str());
+        // The text's own quotes are written \" : its end is the last `" -> `.
+        size_t textStart = line.find(" text=\"", pos);
+        size_t arrow = line.rfind("\" -> ");
+        if (textStart != std::string::npos && arrow != std::string::npos && arrow >= textStart + 7) {
+            call.text = line.substr(textStart + 7, arrow - textStart - 7);
+            call.outcome = line.substr(arrow + 5);
+        }
+        calls.push_back(call);
+    }
+    return calls;
+}
+
+std::vector<ServerCall> ServerQueries(const AppServerLog& log) {
+    std::vector<ServerCall> queries;
+    for (const ServerCall& call : ServerCalls(log))
+        if (!call.IsReset()) queries.push_back(call);
+    return queries;
+}
+
+ServerSession::ServerSession(const std::string& serverGuid)
+    : connection_(std::make_unique<remote::TDCOMConnection>()), dataSet_(std::make_unique<remote::TClientDataSet>()) {
+    connection_->ServerGUID = serverGuid;
+    dataSet_->Name = "TestDataSet";
+    dataSet_->SetRemoteServer(connection_.get());
+}
+
+ServerSession::~ServerSession() {
+    dataSet_.reset();
+    connection_.reset();
+}
+
+std::vector<std::vector<std::string>> ServerSession::Rows(const std::string& statement, const std::string& provider) {
+    dataSet_->Close();
+    dataSet_->ProviderName = provider;
+    dataSet_->CommandText = statement;
+    dataSet_->Open();
+    std::vector<std::vector<std::string>> rows;
+    for (; !dataSet_->Eof(); dataSet_->Next()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < dataSet_->Fields.Count(); ++i) row.push_back(dataSet_->Fields[i].AsString());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ServerSession::Execute(const std::string& statement) { Rows(statement); }
+
+namespace {
+
+std::string Convert(const std::string& text, UINT from, UINT to) {
+    int wide = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), &w[0], wide);
+    int bytes = WideCharToMultiByte(to, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(to, 0, w.data(), wide, &out[0], bytes, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::string Ansi(const std::string& utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
+
+std::string LogEscaped(const std::string& ansi) {
+    std::string out;
+    for (char c : Convert(ansi, CP_ACP, CP_UTF8)) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (b < 0x20 || b == 0x7F) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02X", b);
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace testsupport
