@@ -49,7 +49,9 @@ void TDdeClientItem::SetDdeItem(const std::string& item) {
     Change();
 }
 
-std::string TDdeClientItem::Text() const { return Lines.Count() ? Lines.Strings(0) : std::string(); }
+std::string TDdeClientItem::Text() const {
+    return Lines.Count() ? Lines.Strings(0) : std::string();
+}
 
 bool TDdeClientItem::IsLinkedTo(HSZ item) const {
     return linked_ && DdeCmpStringHandles(linked_->Get(), item) == 0;

@@ -11,7 +11,8 @@ constexpr int kBarcodeId = 102;
 
 std::string TextOf(HWND control) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(control)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(control, &text[0], static_cast<int>(text.size()))));
+    const int got = GetWindowTextA(control, &text[0], static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(got));
     return text;
 }
 }  // namespace
@@ -40,18 +41,20 @@ bool ClerkWindow::Create(HINSTANCE instance, int showMode, SendHandler onSend) {
 }
 
 void ClerkWindow::CreateControls() {
-    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     auto make = [&](const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
                     int id) {
         HWND c = CreateWindowExA(std::string(cls) == "EDIT" ? WS_EX_CLIENTEDGE : 0, cls, text,
                                  WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                                 nullptr);
         SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return c;
     };
     make("STATIC", "Customer code", 0, 10, 12, 90, 20, -1);
-    customerCode_ = make("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, 105, 10, 185, 22, kCustomerCodeId);
+    customerCode_ =
+        make("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, 105, 10, 185, 22, kCustomerCodeId);
     make("STATIC", "Barcode", 0, 10, 40, 90, 20, -1);
     barcode_ = make("EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, 105, 38, 185, 22, kBarcodeId);
     make("BUTTON", "Send", WS_TABSTOP | BS_DEFPUSHBUTTON, 215, 64, 75, 22, IDOK);
@@ -65,7 +68,8 @@ void ClerkWindow::Send() {
 LRESULT CALLBACK ClerkWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         if (message == WM_NCCREATE) {
-            auto* self = static_cast<ClerkWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+            auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            auto* self = static_cast<ClerkWindow*>(create->lpCreateParams);
             self->window_ = window;
             SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }

@@ -66,7 +66,8 @@ void DdeServer::EndConversations() {
         CONVINFO info{};
         info.cb = sizeof info;
         if (DdeQueryConvInfo(conv, QID_SYNC, &info) && (info.wStatus & ST_CONNECTED))
-            PostMessageA(info.hwndPartner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(info.hwnd), 0);
+            PostMessageA(info.hwndPartner, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(info.hwnd),
+                         0);
     }
 }
 
@@ -114,7 +115,8 @@ HDDEDATA DdeServer::Connect(HSZ topic, ULONG_PTR context) {
         return nullptr;
     }
     const auto* cc = reinterpret_cast<const CONVCONTEXT*>(context);
-    LogLine("connect " + Text(topic) + " codepage=" + (cc ? std::to_string(cc->iCodePage) : "none"));
+    LogLine("connect " + Text(topic) +
+            " codepage=" + (cc ? std::to_string(cc->iCodePage) : std::string("none")));
     return reinterpret_cast<HDDEDATA>(TRUE);
 }
 
@@ -137,8 +139,9 @@ HDDEDATA DdeServer::ItemData(HSZ item) const {
     // A handle of zero bytes still needs a source pointer.
     static const BYTE kNothing = 0;
     const BYTE* bytes = bytes_.empty() ? &kNothing : reinterpret_cast<const BYTE*>(bytes_.data());
-    const HDDEDATA data = DdeCreateDataHandle(instance_, const_cast<BYTE*>(bytes),
-                                              static_cast<DWORD>(bytes_.size()), 0, item, CF_TEXT, 0);
+    const auto size = static_cast<DWORD>(bytes_.size());
+    const HDDEDATA data =
+        DdeCreateDataHandle(instance_, const_cast<BYTE*>(bytes), size, 0, item, CF_TEXT, 0);
     if (!data) LogLine("no data handle for " + std::to_string(bytes_.size()) + " bytes");
     return data;
 }

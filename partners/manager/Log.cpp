@@ -15,8 +15,9 @@ void OpenLog() {
     if (n == 0 || n >= sizeof path) return;
     // Shared for reading while the test runs; appended to, so that a second
     // Quendal of the same test adds to the same story.
-    gFile = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    gFile = CreateFileA(path, FILE_APPEND_DATA, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
 }
 
 void LogLine(const std::string& line) {

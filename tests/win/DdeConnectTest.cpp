@@ -3,8 +3,6 @@
 // CloseLink, and the close when the component is destroyed.
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/ServiceApplication.h"
-#include "lib/forms/WinApi.h"
-#include "partners/manager/ControlProtocol.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
@@ -91,10 +89,9 @@ TEST(DdeConnectTest, PartnerNotRunningIsStartedMinimisedAndFoundByTheRetry) {
 
 TEST(DdeConnectTest, PartnerStartedButNotYetServingLeavesNoLinkAndEmptyNames) {
     ManagerControl manager;
-    SetEnvironmentVariableA(quendal::kServeAfterVariable, "1500");
+    manager.ServeLate(1500);
     Conversation c(testpaths::ManagerInstallPath());
     c.conv.Loaded();
-    SetEnvironmentVariableA(quendal::kServeAfterVariable, nullptr);
     EXPECT_FALSE(c.conv.Connected());
     EXPECT_EQ(0, c.opened);
     EXPECT_EQ("", c.conv.DdeService());

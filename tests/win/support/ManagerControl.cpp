@@ -6,7 +6,6 @@
 #include "tests/win/support/TestPaths.h"
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 namespace testsupport {
@@ -45,31 +44,6 @@ std::string MakeTempFolder() {
     }
 }
 
-// Sets "NAME=value" lines in this process's environment and puts the old
-// values back when it goes out of scope.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) {
-            const auto eq = line.find('=');
-            if (eq == std::string::npos) continue;
-            std::string name = line.substr(0, eq);
-            char old[1024];
-            const DWORD n = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
-            saved_.emplace_back(name, n > 0 && n < sizeof old, std::string(old, n < sizeof old ? n : 0));
-            SetEnvironmentVariableA(name.c_str(), line.c_str() + eq + 1);
-        }
-    }
-    ~ScopedEnvironment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-            SetEnvironmentVariableA(std::get<0>(*it).c_str(),
-                                    std::get<1>(*it) ? std::get<2>(*it).c_str() : nullptr);
-    }
-
-private:
-    std::vector<std::tuple<std::string, bool, std::string>> saved_;
-};
-
 }  // namespace
 
 ManagerControl::ManagerControl() {
@@ -82,21 +56,22 @@ ManagerControl::ManagerControl() {
 ManagerControl::~ManagerControl() {
     if (IsRunning() && !Quit()) process_.Terminate();
     SetEnvironmentVariableA(quendal::kLogVariable, nullptr);
+    SetEnvironmentVariableA(quendal::kServeAfterVariable, nullptr);
     DeleteFileA(logPath_.c_str());
     RemoveDirectoryA(folder_.c_str());
 }
 
-bool ManagerControl::Start(int showMode, const std::string& exePath,
-                           const std::vector<std::string>& environment) {
-    {
-        ScopedEnvironment scoped(environment);
-        if (!process_.Start(exePath.empty() ? testpaths::Program("Quendal.exe") : exePath, "",
-                            showMode))
-            return false;
-    }
+bool ManagerControl::Start(int showMode, const std::string& exePath) {
+    if (!process_.Start(exePath.empty() ? testpaths::Program("Quendal.exe") : exePath, "",
+                        showMode))
+        return false;
     // Its control window is made after the service is registered. Waiting for
     // it pumps this thread's messages, which WaitForInputIdle would not.
     return Attach();
+}
+
+void ManagerControl::ServeLate(int ms) {
+    SetEnvironmentVariableA(quendal::kServeAfterVariable, ms ? std::to_string(ms).c_str() : nullptr);
 }
 
 bool ManagerControl::Attach(int timeoutMs) {

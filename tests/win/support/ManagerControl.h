@@ -11,7 +11,7 @@
 // Quit act right after Quendal has answered, so that this thread can answer
 // the DDE hang-up). Destroying the object
 // quits the Quendal it knows (ending it if it does not go), unsets the
-// variable and removes the folder.
+// variables and removes the folder.
 //
 // Log lines (one per event, in order): "start show=N" (the start-up show
 // mode, 10 when none was given), "service registered", "connect TOPIC
@@ -37,11 +37,13 @@ public:
     ManagerControl& operator=(const ManagerControl&) = delete;
 
     // Starts Quendal (by default the built one) and waits for its control
-    // window, which it makes once its service is registered (or, with
-    // QUENDAL_SERVE_AFTER_MS, before). `environment` lines "NAME=value" are
-    // set for this start only.
-    bool Start(int showMode = 1, const std::string& exePath = "",
-               const std::vector<std::string>& environment = {});
+    // window, which it makes once its service is registered (after ServeLate,
+    // before).
+    bool Start(int showMode = 1, const std::string& exePath = "");
+    // Every Quendal started from now on, by this process or a program it
+    // starts, enters its message loop first and registers its service only
+    // `ms` later: a manager application that is not yet serving. 0 ends it.
+    void ServeLate(int ms);
     // Waits up to `timeoutMs` for a running Quendal's control window.
     bool Attach(int timeoutMs = 5000);
     bool IsRunning() const;
