@@ -116,12 +116,19 @@ std::string Geometry(HWND window) {
 }
 
 void Ready() {
-    bool shown = testsupport::PumpMessagesUntil(
-        [] {
+    // A failed start shows an error box instead of the window.
+    testsupport::MessageBoxInfo box;
+    bool shown = false;
+    testsupport::PumpMessagesUntil(
+        [&] {
             HWND w = FindTopWindow("TFormDravelin", nullptr);
-            return w && IsWindowVisible(w);
+            shown = w && IsWindowVisible(w);
+            box = testsupport::FindMessageBox(nullptr, 0, 0);
+            return shown || box.box;
         },
         kStartMs);
+    if (box.box)
+        throw Failure("an error box \"" + Utf8(box.caption) + "\" shows: " + Utf8(box.text));
     if (!shown)
         throw Failure("the price-history window (Dravelin.exe) was not shown within " +
                       std::to_string(kStartMs / 1000) + " s");
