@@ -4,6 +4,10 @@
 // and load failures. (The layout at 120 pixels per inch: StartupDpiTest.)
 #include <gtest/gtest.h>
 
+#include "lib/forms/WinApi.h"
+
+#include <commctrl.h>
+
 #include <memory>
 #include <thread>
 
@@ -222,6 +226,49 @@ TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
                  (WS_CAPTION | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)); // no caption buttons of its own
     EXPECT_EQ(GetWindow(form_->Handle(), GW_OWNER), app_->Handle());
     EXPECT_FALSE(IsWindowVisible(form_->Handle())); // hidden until shown
+}
+
+TEST_F(FormWindowTest, TreeAndFieldsHaveTheirStylesAndFonts) {
+    HWND tree = form_->bsSkinTreeView1->Handle();
+    LONG style = GetWindowLongA(tree, GWL_STYLE);
+    for (LONG bit : std::initializer_list<LONG>{TVS_HASBUTTONS, TVS_HASLINES, TVS_LINESATROOT,
+                                                TVS_EDITLABELS, WS_TABSTOP})
+        EXPECT_TRUE(style & bit) << std::hex << bit;
+    EXPECT_FALSE(style & (TVS_SHOWSELALWAYS | TVS_NOTOOLTIPS));
+    EXPECT_EQ(SendMessageA(tree, TVM_GETINDENT, 0, 0), 19);
+    EXPECT_FALSE(GetWindowLongA(form_->bsSkinScrollBar1->Handle(), GWL_STYLE) & WS_TABSTOP);
+
+    for (forms::TWinControl* c : {static_cast<forms::TWinControl*>(form_->bsSkinEdit1),
+                                  static_cast<forms::TWinControl*>(form_->bsSkinEdit3),
+                                  static_cast<forms::TWinControl*>(form_->bsSkinTreeView1)}) {
+        LOGFONTA font{};
+        auto handle = reinterpret_cast<HFONT>(SendMessageA(c->Handle(), WM_GETFONT, 0, 0));
+        ASSERT_TRUE(GetObjectA(handle, sizeof font, &font)) << c->Name;
+        EXPECT_STREQ(font.lfFaceName, "Arial") << c->Name;
+        EXPECT_EQ(font.lfHeight, 14) << c->Name;
+        EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET) << c->Name;
+    }
+    EXPECT_EQ(form_->bsSkinStdLabel1->DefaultFont.Name, "MS Sans Serif");
+    EXPECT_EQ(form_->bsSkinStdLabel1->DefaultFont.Height, -11);
+
+    // The nodes as the lookup makes them: top level, then children, then cleared.
+    forms::TTreeNodes& items = form_->bsSkinTreeView1->Items;
+    forms::TTreeNode* product = items.Add("P0001        ,\xAA\x47,$12.5");
+    items.AddChild(product, "2024/01/02,3,12.5");
+    items.AddChild(product, "2024/02/03,1,12");
+    items.Add("P0002        ,x,$1");
+    EXPECT_EQ(items.Count(), 4);
+    EXPECT_EQ(items.Item(1)->Parent(), product);
+    std::vector<testsupport::TreeItem> shown = testsupport::ReadTree(tree);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, "P0001        ,\xAA\x47,$12.5");
+    EXPECT_EQ(shown[2].text, "2024/02/03,1,12");
+    EXPECT_EQ(shown[2].level, 1);
+    EXPECT_EQ(shown[3].level, 0);
+    EXPECT_THROW(items.Item(4), forms::EListError);
+    items.Clear();
+    EXPECT_EQ(items.Count(), 0);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 0);
 }
 
 // Runs first among the tests that show the window: the show event runs once.
