@@ -15,7 +15,7 @@ std::map<std::string, ClassInfo>& Classes() {
     return classes;
 }
 
-using Pending = std::vector<std::pair<std::string, std::function<void(TComponent*)>>>;
+using Pending = std::vector<TReader::PendingReference>;
 
 class Loader {
 public:
@@ -32,11 +32,12 @@ public:
             throw EClassNotFound("Class TForm not found");
         SetProperties(form_, *formClass, top);
         ReadChildren(top, &form_);
-        for (auto& [name, assign] : pending_) {
-            TComponent* target = form_.FindComponent(name);
+        for (const TReader::PendingReference& p : pending_) {
+            TComponent* target = form_.FindComponent(p.target);
             if (!target)
-                throw EReadError("Component " + name + " not found");
-            assign(target);
+                throw EReadError("Error reading " + p.where + ": component " + p.target +
+                                 " not found");
+            p.assign(target);
         }
         LoadedOne(form_);
         for (TComponent* c : loadOrder_)
@@ -213,7 +214,7 @@ void TReader::ReferenceByName(const std::string& name, std::function<void(TCompo
     }
     if (!pending)
         Fail("reference to " + name + " outside loading");
-    pending->emplace_back(name, std::move(assign));
+    pending->push_back({name, Where(), std::move(assign)});
 }
 
 // ---- the whole ----

@@ -95,7 +95,12 @@ public:
     std::string Where() const { return component_ + "." + property_; }
 
     // Set by the loader while reading.
-    std::vector<std::pair<std::string, std::function<void(TComponent*)>>>* pending = nullptr;
+    struct PendingReference {
+        std::string target;
+        std::string where;
+        std::function<void(TComponent*)> assign;
+    };
+    std::vector<PendingReference>* pending = nullptr;
 
 private:
     void ReferenceByName(const std::string& name, std::function<void(TComponent*)> assign);
@@ -131,7 +136,8 @@ void AddFontSetters(ClassBuilder<T>& b, const std::string& prefix, TFont T::*fon
     b.Set((prefix + ".Color").c_str(),
           [font](T& c, const Value& v, TReader& r) { (c.*font).Color = r.Color(v); });
     b.Set((prefix + ".Charset").c_str(), [font](T& c, const Value& v, TReader& r) {
-        (c.*font).Charset = r.Enum(v, {"ANSI_CHARSET", "DEFAULT_CHARSET"});
+        (c.*font).Charset =
+            r.Enum(v, {"ANSI_CHARSET", "DEFAULT_CHARSET"}) == 0 ? ANSI_CHARSET : DEFAULT_CHARSET;
     });
     b.Set((prefix + ".Style").c_str(), [font](T& c, const Value& v, TReader& r) {
         (c.*font).Bold = false;

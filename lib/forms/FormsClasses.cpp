@@ -39,16 +39,16 @@ void RegisterForm() {
     b.Set("AlphaBlendValue",
           [](TForm& f, const Value& v, TReader& r) { f.AlphaBlendValue = r.Integer(v); });
     b.Set("BorderStyle", [](TForm& f, const Value& v, TReader& r) {
-        f.BorderStyle = r.Identifier(v);
         r.Enum(v,
                {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"});
+        f.BorderStyle = r.Identifier(v);
     });
     b.Set("BorderIcons", [](TForm& f, const Value& v, TReader& r) { f.BorderIcons = r.Set(v); });
     b.Set("AutoScroll", [](TForm& f, const Value& v, TReader& r) { f.AutoScroll = r.Boolean(v); });
     b.Set("KeyPreview", [](TForm& f, const Value& v, TReader& r) { f.KeyPreview = r.Boolean(v); });
     b.Set("Position", [](TForm& f, const Value& v, TReader& r) {
-        f.Position = r.Identifier(v);
         r.Enum(v, {"poDesigned"});
+        f.Position = r.Identifier(v);
     });
     b.Set("PixelsPerInch",
           [](TForm& f, const Value& v, TReader& r) { f.PixelsPerInch = r.Integer(v); });
@@ -67,8 +67,8 @@ void RegisterControls() {
         AddControlSetters(b);
         AddSkinName(b);
         b.Set("BorderStyle", [](TbsSkinPanel& p, const Value& v, TReader& r) {
-            p.BorderStyle = r.Identifier(v);
             r.Enum(v, {"bvNone", "bvLowered", "bvRaised"});
+            p.BorderStyle = r.Identifier(v);
         });
         // The caption, check box and roll-up features stay off in the plain look.
         for (const char* off : {"CaptionMode", "CheckedMode", "RollUpMode"})
