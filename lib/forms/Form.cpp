@@ -78,7 +78,7 @@ HWND TForm::CreateWindowHandle(HWND) {
     HWND owner = Application ? Application->Handle() : nullptr;
     HWND window =
         CreateWindowExA(exStyle, OwnWindowClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)),
-                        Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, Left, Top,
+                        Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, Left, Top,
                         outer.cx, outer.cy, owner, nullptr, GetModuleHandleA(nullptr), this);
     if (window && AlphaBlend)
         SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(AlphaBlendValue), LWA_ALPHA);
