@@ -247,7 +247,7 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
         PressEnter();
         std::vector<testsupport::MessageBoxInfo> seen = boxes.Boxes();
         ASSERT_EQ(seen.size(), 1u);
-        std::printf("box \"%s\": \"%s\"\n", seen[0].caption.c_str(), seen[0].text.c_str());
+        std::printf("box \"%s\": \"%s\"\n", seen[0].caption.c_str(), testsupport::Utf8(seen[0].text).c_str());
         EXPECT_EQ(seen[0].caption, form_->App().Title);
         EXPECT_FALSE(seen[0].text.empty());
     }

@@ -101,10 +101,11 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 }  // namespace
 
 std::string Ansi(const std::string& utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
+std::string Utf8(const std::string& ansi) { return Convert(ansi, CP_ACP, CP_UTF8); }
 
 std::string LogEscaped(const std::string& ansi) {
     std::string out;
-    for (char c : Convert(ansi, CP_ACP, CP_UTF8)) {
+    for (char c : Utf8(ansi)) {
         const auto b = static_cast<unsigned char>(c);
         switch (c) {
         case '\\': out += "\\\\"; break;

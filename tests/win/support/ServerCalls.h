@@ -60,7 +60,8 @@ std::string LogEscaped(const std::string& ansi);
 // A command text (ANSI bytes) as the request log writes it.
 std::string LogEscaped(const std::string& ansi);
 
-// UTF-8 text as bytes of the user's ANSI code page.
+// UTF-8 text as bytes of the user's ANSI code page, and back (for printing).
 std::string Ansi(const std::string& utf8);
+std::string Utf8(const std::string& ansi);
 
 }  // namespace testsupport
