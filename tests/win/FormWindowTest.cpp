@@ -8,12 +8,14 @@
 
 #include <commctrl.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/FormLoader.h"
+#include "lib/forms/WindowDescription.h"
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/ManagerControl.h"
@@ -113,15 +115,17 @@ TFormDravelin* FormWindowTest::form_ = nullptr;
 Recorder FormWindowTest::recorder_;
 
 TEST_F(FormWindowTest, ComponentsAreCreatedInDescriptionOrderAndLoadedNestedFirst) {
-    EXPECT_EQ(
-        recorder_.created,
-        (std::vector<std::string>{"bsSkinPanel1",     "bsSkinStdLabel1",  "bsSkinStdLabel2",
-                                  "bsSkinStdLabel3",  "bsSkinEdit1",      "bsSkinEdit2",
-                                  "bsSkinEdit3",      "bsSkinPanel2",     "bsSkinTreeView1",
-                                  "bsSkinScrollBar1", "bsSkinScrollBar2", "bsSkinPanel3",
-                                  "bsSkinForm1",      "bsSkinData1",      "bsCompressedStoredSkin1",
-                                  "DdeClientConv1",   "DdeClientItem1",   "DCOMConnection1",
-                                  "ClientDataSet1",   "ClientDataSet2"}));
+    // Created in the order the description lists them (that order is checked
+    // against the window's own list by WindowDescriptionTest).
+    std::vector<std::string> listed;
+    std::function<void(const forms::description::Object&)> walk = [&](const auto& o) {
+        for (const auto& child : o.children) {
+            listed.push_back(child.name);
+            walk(child);
+        }
+    };
+    walk(forms::description::Parse(forms::DescriptionResource("TFORMDRAVELIN")));
+    EXPECT_EQ(recorder_.created, listed);
     EXPECT_EQ(
         recorder_.loaded,
         (std::vector<std::string>{
