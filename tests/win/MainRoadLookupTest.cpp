@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "lib/remote/DataPacket.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/ScriptedAppServer.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tests/win/support/WindowProbe.h"
@@ -263,6 +265,42 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
     PressEnter();
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(Tree(), ExpectedTree(kFiveProducts));
+}
+
+// The real server's product query joins on the id, so a null id never comes
+// back from it; a server object in this process answers one.
+TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
+    using remote::FieldKind;
+    const std::vector<remote::Column> products = {remote::MakeColumn("PROD_ID", FieldKind::Text, 20),
+                                                  remote::MakeColumn("PROD_NAME", FieldKind::Text, 40),
+                                                  remote::MakeColumn("U_PRICE", FieldKind::Float)};
+    const std::vector<remote::Column> sales = {remote::MakeColumn("bill_date", FieldKind::DateTime),
+                                               remote::MakeColumn("qty", FieldKind::Float),
+                                               remote::MakeColumn("u_price", FieldKind::Float)};
+    testsupport::ScriptedAppServer fake("{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}", [&](const auto& call) {
+        if (call.provider == "DataSetProvider3")
+            return remote::WriteDataPacket(products, {{remote::Null{}, std::string("No id"), 5.0},
+                                                      {std::string("P1"), std::string("Second"), 2.5}});
+        return remote::WriteDataPacket(sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
+    });
+    ASSERT_EQ(fake.Registration(), S_OK);
+    remote::TDCOMConnection& connection = *form_->Form().DCOMConnection1;
+    const std::string realServer = connection.ServerGUID;
+    connection.SetConnected(false);
+    connection.ServerGUID = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
+    PressEnter();
+    connection.SetConnected(false);
+    connection.ServerGUID = realServer;
+
+    EXPECT_EQ(Tree(), (std::vector<TreeItem>{{"             ,No id,$5", 0},
+                                              {"2025/1/2,1,4.75", 1},
+                                              {"P1           ,Second,$2.5", 0},
+                                              {"2025/1/2,1,4.75", 1}}));
+    std::vector<std::string> sent;
+    for (const auto& call : fake.Calls())
+        if (!(call.count == 0 && (call.options & 2))) sent.push_back(call.commandText);
+    EXPECT_EQ(sent, (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
+                                              SaleLineStatement("", kCustomer), SaleLineStatement("P1", kCustomer)}));
 }
 
 // How long a lookup of the largest demo product set and of a seeded set of
