@@ -3,6 +3,7 @@
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/PartnerWatch.h"
 #include "lib/forms/Exceptions.h"
+#include "lib/forms/Finalization.h"
 
 #include <map>
 #include <vector>
@@ -21,10 +22,12 @@ public:
                            APPCMD_CLIENTONLY | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS,
                            0) != DMLERR_NO_ERROR)
             instance = 0;
+        forms::AddFinalization(&End);
     }
-    ~Machinery() {
-        if (instance) DdeUninitialize(instance);
-    }
+    ~Machinery() { End(); }
+
+    // Also run by the application's end sequence, before COM is uninitialised.
+    static void End();
 
     DWORD instance = 0;
     std::map<HCONV, TDdeClientConv*> conversations;
@@ -39,6 +42,12 @@ public:
 Machinery& TheMachinery() {
     static Machinery machinery;
     return machinery;
+}
+
+void Machinery::End() {
+    Machinery& m = TheMachinery();
+    if (m.instance) DdeUninitialize(m.instance);
+    m.instance = 0;
 }
 
 TDdeClientConv* Find(HCONV conv) {

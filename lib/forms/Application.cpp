@@ -1,5 +1,7 @@
 #include "lib/forms/Application.h"
 
+#include "lib/forms/Finalization.h"
+
 #include <commctrl.h>
 #include <objbase.h>
 
@@ -145,6 +147,7 @@ bool TApplication::Finish() {
     mainForm_ = nullptr;
     while (!Components().empty())
         delete Components().back();
+    RunFinalizations();  // the DDE machinery ends after the window, before COM
     if (comInitialized_)
         CoUninitialize();
     comInitialized_ = false;
