@@ -21,7 +21,6 @@
 namespace {
 
 using testsupport::Ansi;
-using testsupport::LogEscaped;
 using testsupport::ServerCall;
 using testsupport::TreeItem;
 
@@ -34,7 +33,7 @@ size_t Count(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 class MainRoadLinkTest : public ::testing::Test {
-public:  // the close cases below reach these from plain functions
+public: // the close cases below reach these from plain functions
     static void SetUpTestSuite() {
         CoInitialize(nullptr);
         server_ = new testsupport::AppServerLog;
@@ -49,7 +48,9 @@ public:  // the close cases below reach these from plain functions
         CoUninitialize();
     }
     // An object of the test's own keeps the server running between the forms.
-    static void KeepServerRunning() { session_ = std::make_unique<testsupport::ServerSession>(kServerClass); }
+    static void KeepServerRunning() {
+        session_ = std::make_unique<testsupport::ServerSession>(kServerClass);
+    }
 
     // A new window, shown while Quendal's item holds kFirstText.
     void SetUp() override {
@@ -61,12 +62,17 @@ public:  // the close cases below reach these from plain functions
     void TearDown() override { form_.reset(); }
 
     TFormDravelin& Form() const { return form_->Form(); }
-    static std::string Field(forms::TbsSkinEdit* edit) { return testsupport::ControlText(edit->Handle()); }
+    static std::string Field(forms::TbsSkinEdit* edit) {
+        return testsupport::ControlText(edit->Handle());
+    }
     std::vector<std::string> Fields() const {
         return {Field(Form().bsSkinEdit1), Field(Form().bsSkinEdit2), Field(Form().bsSkinEdit3)};
     }
-    std::vector<TreeItem> Tree() const { return testsupport::ReadTree(Form().bsSkinTreeView1->Handle()); }
+    std::vector<TreeItem> Tree() const {
+        return testsupport::ReadTree(Form().bsSkinTreeView1->Handle());
+    }
     // A node of its own, so that a test sees whether the tree was emptied.
+    void CloseAndExpectShutdown(void (*close)(MainRoadLinkTest& test), const char* code);
     void AddMarker() { Form().bsSkinTreeView1->Items.Add("marker"); }
 
     // Quendal announces `text`; returns once the window has handled it, that
@@ -75,7 +81,8 @@ public:  // the close cases below reach these from plain functions
     void Announce(const std::string& text) {
         const size_t before = Count(manager_->LogLines(), kRequest);
         ASSERT_TRUE(manager_->SetItem(text));
-        ASSERT_TRUE(form_->PumpUntil([&] { return Count(manager_->LogLines(), kRequest) > before; }, 5000));
+        ASSERT_TRUE(
+            form_->PumpUntil([&] { return Count(manager_->LogLines(), kRequest) > before; }, 5000));
     }
     void PressEnter() {
         PostMessageA(Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
@@ -83,7 +90,8 @@ public:  // the close cases below reach these from plain functions
     }
     static std::vector<std::string> QueriesSent() {
         std::vector<std::string> texts;
-        for (const ServerCall& call : testsupport::ServerQueries(*server_)) texts.push_back(call.text);
+        for (const ServerCall& call : testsupport::ServerQueries(*server_))
+            texts.push_back(call.text);
         return texts;
     }
 
@@ -111,25 +119,68 @@ TEST_F(MainRoadLinkTest, TheFieldsFollowEveryAnnouncedText) {
     const struct {
         const char* what;
         std::string text;
-        std::string typedCode, typedBarcode;  // typed into the fields first, unless empty
+        std::string typedCode, typedBarcode; // typed into the fields first, unless empty
         std::vector<std::string> fields;
         bool treeKept;
     } steps[] = {
-        {"same code, new barcode", "C0001\r\n4710088410114\r\n", "", "", {"C0001", kName1, "4710088410114"}, true},
-        {"empty text: the lines before, over what was typed", std::string(1, '\0'), "", "999", {"C0001", kName1, "4710088410114"}, true},
-        {"third line ignored", "C0001\r\n4710063021012\r\nthird\r\n", "", "", {"C0001", kName1, "4710063021012"}, true},
-        {"line 1 with a blank: no such customer", "C0006 \r\n4710063021012\r\n", "", "", {"C0006 ", "", "4710063021012"}, false},
-        {"one line: the barcode field keeps its text", "C0002", "", "", {"C0002", kName2, "4710063021012"}, false},
-        {"letter case differs", "c0002\n4710088410114", "", "", {"c0002", "", "4710088410114"}, false},
-        {"typed code replaced by the same text again", "c0002\n4710088410114", "C0003", "", {"c0002", "", "4710088410114"}, false},
-        {"a quote and an empty line 2", "LIN'S\r\n\r\n", "", "", {"LIN'S", Ansi("林氏雜貨店"), ""}, false},
+        {"same code, new barcode",
+         "C0001\r\n4710088410114\r\n",
+         "",
+         "",
+         {"C0001", kName1, "4710088410114"},
+         true},
+        {"empty text: the lines before, over what was typed",
+         std::string(1, '\0'),
+         "",
+         "999",
+         {"C0001", kName1, "4710088410114"},
+         true},
+        {"third line ignored",
+         "C0001\r\n4710063021012\r\nthird\r\n",
+         "",
+         "",
+         {"C0001", kName1, "4710063021012"},
+         true},
+        {"line 1 with a blank: no such customer",
+         "C0006 \r\n4710063021012\r\n",
+         "",
+         "",
+         {"C0006 ", "", "4710063021012"},
+         false},
+        {"one line: the barcode field keeps its text",
+         "C0002",
+         "",
+         "",
+         {"C0002", kName2, "4710063021012"},
+         false},
+        {"letter case differs",
+         "c0002\n4710088410114",
+         "",
+         "",
+         {"c0002", "", "4710088410114"},
+         false},
+        {"typed code replaced by the same text again",
+         "c0002\n4710088410114",
+         "C0003",
+         "",
+         {"c0002", "", "4710088410114"},
+         false},
+        {"a quote and an empty line 2",
+         "LIN'S\r\n\r\n",
+         "",
+         "",
+         {"LIN'S", Ansi("林氏雜貨店"), ""},
+         false},
         {"empty line 1", "\r\n4710063021012\r\n", "", "", {"", "", "4710063021012"}, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        if (!step.typedCode.empty()) testsupport::SetControlText(Form().bsSkinEdit1->Handle(), step.typedCode);
-        if (!step.typedBarcode.empty()) testsupport::SetControlText(Form().bsSkinEdit3->Handle(), step.typedBarcode);
-        if (Tree().empty()) AddMarker();
+        if (!step.typedCode.empty())
+            testsupport::SetControlText(Form().bsSkinEdit1->Handle(), step.typedCode);
+        if (!step.typedBarcode.empty())
+            testsupport::SetControlText(Form().bsSkinEdit3->Handle(), step.typedBarcode);
+        if (Tree().empty())
+            AddMarker();
         const std::vector<TreeItem> treeBefore = Tree();
         const bool emptyText = step.text.empty() || step.text[0] == '\0';
         const std::string line1 = emptyText ? Field(Form().bsSkinEdit1) : step.fields[0];
@@ -138,7 +189,7 @@ TEST_F(MainRoadLinkTest, TheFieldsFollowEveryAnnouncedText) {
         Announce(step.text);
         EXPECT_EQ(Fields(), step.fields);
         EXPECT_EQ(Tree(), step.treeKept ? treeBefore : std::vector<TreeItem>{});
-        EXPECT_EQ(QueriesSent(), std::vector<std::string>{LogEscaped(CustomerNameStatement(line1))});
+        EXPECT_EQ(QueriesSent(), std::vector<std::string>{CustomerNameStatement(line1)});
         EXPECT_TRUE(boxes.Boxes().empty());
     }
 }
@@ -152,13 +203,14 @@ TEST_F(MainRoadLinkTest, LineOneWithTrailingBlanksNamesWithThemAndLooksUpWithout
     std::vector<std::string> sent = QueriesSent();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent[0], "SELECT CUST_NAME FROM CUSTOMER WHERE CUST_ID = 'C0006  '");
-    EXPECT_NE(sent[1].find("\\r\\nWHERE CUST_ID = 'C0006'\\r\\n"), std::string::npos) << sent[1];
+    EXPECT_NE(sent[1].find("\r\nWHERE CUST_ID = 'C0006'\r\n"), std::string::npos) << sent[1];
     for (size_t i = 2; i < sent.size(); ++i)
-        EXPECT_NE(sent[i].find("\\r\\nAND CUST_ID = 'C0006'\\r\\n"), std::string::npos) << sent[i];
+        EXPECT_NE(sent[i].find("\r\nAND CUST_ID = 'C0006'\r\n"), std::string::npos) << sent[i];
     // Two product nodes, each with the rows its sale-line query brought.
     std::vector<ServerCall> queries = testsupport::ServerQueries(*server_);
     size_t nodes = 2;
-    for (size_t i = 2; i < queries.size(); ++i) nodes += static_cast<size_t>(queries[i].Rows());
+    for (size_t i = 2; i < queries.size(); ++i)
+        nodes += static_cast<size_t>(queries[i].Rows());
     EXPECT_EQ(queries.size(), 4u);
     EXPECT_EQ(Tree().size(), nodes);
 }
@@ -185,7 +237,7 @@ TEST_F(MainRoadLinkTest, TheServerFailingDuringTheNameLookup) {
     EXPECT_TRUE(Tree().empty());
     std::vector<ServerCall> queries = testsupport::ServerQueries(*server_);
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0].text, LogEscaped(CustomerNameStatement("C0002")));
+    EXPECT_EQ(queries[0].text, CustomerNameStatement("C0002"));
     EXPECT_NE(queries[0].outcome.find("fault=malformed"), std::string::npos) << queries[0].outcome;
 
     Form().DCOMConnection1->SetConnected(false);
@@ -215,11 +267,48 @@ void Paste(HWND edit, const std::string& text, bool overWholeText) {
 // object is let go, a quit request is posted; the window still shows, with
 // its fields and tree as they were. Nothing announced afterwards arrives, and
 // the lookup's own close test shuts down once more without a query or a box.
-TEST_F(MainRoadLinkTest, TheCloseCommandTypedPastedOrAnnouncedShutsDown) {
+void MainRoadLinkTest::CloseAndExpectShutdown(void (*close)(MainRoadLinkTest& test),
+                                              const char* code) {
+    const size_t disconnectsBefore = Count(manager_->LogLines(), "disconnect");
+    server_->Clear();
+    testsupport::BoxWatcher boxes;
+    close(*this);
+    form_->PumpFor(100);
+
+    EXPECT_TRUE(form_->QuitRequested());
+    EXPECT_EQ(Fields(), (std::vector<std::string>{code, kName1, "4710063021012"}));
+    EXPECT_EQ(Tree(), (std::vector<TreeItem>{{"marker", 0}})) << "the tree keeps its nodes";
+    EXPECT_TRUE(IsWindowVisible(Form().Handle()));
+    EXPECT_TRUE(manager_->WaitForLogLine("disconnect"));
+    std::vector<std::string> managerLog = manager_->LogLines();
+    EXPECT_EQ(Count(managerLog, "disconnect"), disconnectsBefore + 1);
+    auto startsWith = [](const std::vector<std::string>& lines, const char* head) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    };
+    EXPECT_EQ(startsWith(managerLog, "advstop"), 0);
+    EXPECT_TRUE(QueriesSent().empty()) << "no name query";
+    EXPECT_EQ(startsWith(server_->Lines(), "Release -> object"), 1)
+        << "the window's server object was let go";
+
+    // Later announcements never arrive; the lookup only shuts down again.
+    const size_t requests = Count(manager_->LogLines(), kRequest);
+    ASSERT_TRUE(manager_->SetItem("C0003\r\n4710088410114\r\n"));
+    form_->PumpFor(200);
+    EXPECT_EQ(Count(manager_->LogLines(), kRequest), requests);
+    PressEnter();
+    form_->PumpFor(50); // takes the second quit request too
+    EXPECT_EQ(Fields()[0], code);
+    EXPECT_EQ(Tree().size(), 1u);
+    EXPECT_TRUE(QueriesSent().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainRoadLinkTest, TheCloseCommandTypedOrPastedShutsDown) {
     const struct {
         const char* how;
         void (*close)(MainRoadLinkTest& test);
-        const char* code;  // the field's text after the close
+        const char* code; // the field's text after the close
     } ways[] = {
         {"typed letter by letter",
          [](MainRoadLinkTest& t) {
@@ -231,7 +320,8 @@ TEST_F(MainRoadLinkTest, TheCloseCommandTypedPastedOrAnnouncedShutsDown) {
                  t.AddMarker();
                  PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(word[i]), 1);
                  t.form_->App().ProcessMessages();
-                 if (i + 1 == word.size()) break;
+                 if (i + 1 == word.size())
+                     break;
                  EXPECT_TRUE(t.Tree().empty()) << "letter " << i + 1;
                  EXPECT_FALSE(t.form_->QuitRequested()) << "letter " << i + 1;
              }
@@ -249,54 +339,26 @@ TEST_F(MainRoadLinkTest, TheCloseCommandTypedPastedOrAnnouncedShutsDown) {
              Paste(edit, "  CLOSE  ", true);
          },
          "  CLOSE  "},
-        {"announced",
-         [](MainRoadLinkTest& t) {
-             t.AddMarker();
-             t.Announce("close\r\n4710088410114\r\n");
-         },
-         "close"},
     };
     bool first = true;
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
-        if (!first) SetUp();
+        if (!first)
+            SetUp();
         first = false;
-        const size_t disconnectsBefore = Count(manager_->LogLines(), "disconnect");
-        server_->Clear();
-        testsupport::BoxWatcher boxes;
-        way.close(*this);
-        form_->PumpFor(100);
-
-        EXPECT_TRUE(form_->QuitRequested());
-        EXPECT_EQ(Fields(), (std::vector<std::string>{way.code, kName1, "4710063021012"}));
-        EXPECT_EQ(Tree(), (std::vector<TreeItem>{{"marker", 0}})) << "the tree keeps its nodes";
-        EXPECT_TRUE(IsWindowVisible(Form().Handle()));
-        EXPECT_TRUE(manager_->WaitForLogLine("disconnect"));
-        std::vector<std::string> managerLog = manager_->LogLines();
-        EXPECT_EQ(Count(managerLog, "disconnect"), disconnectsBefore + 1);
-        EXPECT_EQ(std::count_if(managerLog.begin(), managerLog.end(),
-                                [](const std::string& l) { return l.rfind("advstop", 0) == 0; }),
-                  0);
-        EXPECT_TRUE(QueriesSent().empty()) << "no name query";
-        std::vector<std::string> serverLog = server_->Lines();
-        EXPECT_EQ(std::count_if(serverLog.begin(), serverLog.end(),
-                                [](const std::string& l) { return l.rfind("Release -> object", 0) == 0; }),
-                  1)
-            << "the window's server object was let go";
-
-        // Later announcements never arrive; the lookup only shuts down again.
-        const size_t requests = Count(manager_->LogLines(), kRequest);
-        ASSERT_TRUE(manager_->SetItem("C0003\r\n4710088410114\r\n"));
-        form_->PumpFor(200);
-        EXPECT_EQ(Count(manager_->LogLines(), kRequest), requests);
-        PressEnter();
-        form_->PumpFor(50);  // takes the second quit request too
-        EXPECT_EQ(Fields()[0], way.code);
-        EXPECT_EQ(Tree().size(), 1u);
-        EXPECT_TRUE(QueriesSent().empty());
-        EXPECT_TRUE(boxes.Boxes().empty());
+        CloseAndExpectShutdown(way.close, way.code);
         TearDown();
     }
 }
 
-}  // namespace
+// The shutdown runs inside the link's own change notification here.
+TEST_F(MainRoadLinkTest, TheCloseCommandAnnouncedShutsDown) {
+    CloseAndExpectShutdown(
+        [](MainRoadLinkTest& t) {
+            t.AddMarker();
+            t.Announce("close\r\n4710088410114\r\n");
+        },
+        "close");
+}
+
+} // namespace
