@@ -41,38 +41,45 @@ class MainRoadTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(manager_.Start()); }
     void TearDown() override {
-        if (program_.Valid() && program_.IsRunning()) program_.Terminate();
+        if (program_.Valid() && program_.IsRunning())
+            program_.Terminate();
     }
 
     // Starts Dravelin.exe and waits for its window to show; finds its fields
     // (top to bottom: code, name, barcode) and its tree.
     bool StartAndFindWindow() {
-        if (!program_.Start(testpaths::Program("Dravelin.exe"))) return false;
+        if (!program_.Start(testpaths::Program("Dravelin.exe")))
+            return false;
         testsupport::PumpMessagesUntil(
             [&] {
                 form_ = testsupport::FindTopWindow("TFormDravelin", nullptr, program_.Id(), 0);
                 return form_ && IsWindowVisible(form_);
             },
             kStartMs);
-        if (!form_ || !IsWindowVisible(form_)) return false;
+        if (!form_ || !IsWindowVisible(form_))
+            return false;
         fields_ = testsupport::FindDescendants(form_, "Edit");
-        std::sort(fields_.begin(), fields_.end(),
-                  [](HWND a, HWND b) { return testsupport::RectIn(a).top < testsupport::RectIn(b).top; });
+        std::sort(fields_.begin(), fields_.end(), [](HWND a, HWND b) {
+            return testsupport::RectIn(a).top < testsupport::RectIn(b).top;
+        });
         std::vector<HWND> trees = testsupport::FindDescendants(form_, "SysTreeView32");
         tree_ = trees.empty() ? nullptr : trees[0];
         return fields_.size() == 3 && tree_;
     }
     std::vector<std::string> Fields() const {
         std::vector<std::string> texts;
-        for (HWND field : fields_) texts.push_back(ControlText(field));
+        for (HWND field : fields_)
+            texts.push_back(ControlText(field));
         return texts;
     }
     bool EndsWithCodeZero() { return program_.Wait(10000) && program_.ExitCode() == 0; }
     void PrintLogs() {
         std::printf("-- Quendal's log\n");
-        for (const std::string& line : manager_.LogLines()) std::printf("%s\n", line.c_str());
+        for (const std::string& line : manager_.LogLines())
+            std::printf("%s\n", line.c_str());
         std::printf("-- KestroCom's log\n");
-        for (const std::string& line : server_.Lines()) std::printf("%s\n", line.c_str());
+        for (const std::string& line : server_.Lines())
+            std::printf("%s\n", line.c_str());
     }
 
     testsupport::AppServerLog server_;
@@ -103,16 +110,19 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
         const std::vector<std::string> expected = {c.code, Ansi(c.name), c.barcode};
         const Clock::time_point start = Clock::now();
         ASSERT_TRUE(manager_.SetItem(ItemText(c.code, c.barcode)));
-        EXPECT_TRUE(testsupport::PumpMessagesUntil([&] { return Fields() == expected; }, 5000)) << c.code;
+        EXPECT_TRUE(testsupport::PumpMessagesUntil([&] { return Fields() == expected; }, 5000))
+            << c.code;
         times.push_back(MsSince(start));
     }
-    for (double t : times) std::printf("announcement to fields: %.1f ms\n", t);
+    for (double t : times)
+        std::printf("announcement to fields: %.1f ms\n", t);
 
     // Enter: the largest product set of the demo shop, two products of one barcode.
     const size_t queriesBefore = testsupport::ServerQueries(server_).size();
     auto lookupQueries = [&] {
         std::vector<testsupport::ServerCall> all = testsupport::ServerQueries(server_);
-        return std::vector<testsupport::ServerCall>(all.begin() + static_cast<std::ptrdiff_t>(queriesBefore), all.end());
+        return std::vector<testsupport::ServerCall>(
+            all.begin() + static_cast<std::ptrdiff_t>(queriesBefore), all.end());
     };
     const Clock::time_point start = Clock::now();
     PostMessageA(fields_[2], WM_KEYDOWN, VK_RETURN, 1);
@@ -120,10 +130,12 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
     auto complete = [&] {
         // One product query, then one sale-line query per product row.
         std::vector<testsupport::ServerCall> queries = lookupQueries();
-        if (queries.empty() || queries[0].Rows() < 0 || queries.size() != 1 + static_cast<size_t>(queries[0].Rows()))
+        if (queries.empty() || queries[0].Rows() < 0 ||
+            queries.size() != 1 + static_cast<size_t>(queries[0].Rows()))
             return false;
         expectedNodes = 0;
-        for (const auto& q : queries) expectedNodes += static_cast<size_t>(std::max(q.Rows(), 0));
+        for (const auto& q : queries)
+            expectedNodes += static_cast<size_t>(std::max(q.Rows(), 0));
         return testsupport::ReadTree(tree_).size() == expectedNodes;
     };
     ASSERT_TRUE(testsupport::PumpMessagesUntil(complete, 5000));
@@ -139,7 +151,8 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
         EXPECT_EQ(tree[at].level, 0);
         const char* id = product == 0 ? "P003         ," : "P003S        ,";
         EXPECT_EQ(tree[at].text.compare(0, 14, id), 0) << tree[at].text;
-        EXPECT_NE(queries[1 + product].text.find(std::string("prod_id = '") + (product == 0 ? "P003'" : "P003S'")),
+        EXPECT_NE(queries[1 + product].text.find(std::string("prod_id = '") +
+                                                 (product == 0 ? "P003'" : "P003S'")),
                   std::string::npos);
         ++at;
         for (int line = 0; line < queries[1 + product].Rows(); ++line, ++at) {
@@ -148,7 +161,8 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
         }
     }
     EXPECT_EQ(at, tree.size());
-    for (const auto& item : tree) std::printf("%s%s\n", item.level ? "    " : "", testsupport::Utf8(item.text).c_str());
+    for (const auto& item : tree)
+        std::printf("%s%s\n", item.level ? "    " : "", testsupport::Utf8(item.text).c_str());
 
     ASSERT_TRUE(manager_.SetItem(ItemText("close", "4710063021012")));
     EXPECT_TRUE(EndsWithCodeZero());
@@ -189,4 +203,4 @@ TEST_F(MainRoadTest, CloseAnnouncedBeforeTheFirstShowEndsTheProgramWithCodeZero)
     PrintLogs();
 }
 
-}  // namespace
+} // namespace

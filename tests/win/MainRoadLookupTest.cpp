@@ -25,23 +25,25 @@
 namespace {
 
 using testsupport::Ansi;
-using testsupport::LogEscaped;
 using testsupport::ServerCall;
 using testsupport::TreeItem;
 
 const char kCustomer[] = "C0001";
 const char kTwoProducts[] = "4710063021012";  // P003 and P003S
-const char kFiveProducts[] = "9900000000005";  // put in by the test
+const char kFiveProducts[] = "9900000000005"; // put in by the test
 
 std::string Joined(const std::vector<std::string>& row) {
     std::string text;
-    for (const std::string& column : row) text += (text.empty() ? "" : ",") + column;
+    for (const std::string& column : row)
+        text += (text.empty() ? "" : ",") + column;
     return text;
 }
 
 // What a query sent, in short: "P3 <text>" or "reset P2".
 std::string Shown(const ServerCall& call) {
-    std::string provider = call.provider == "DataSetProvider3" ? "P3" : call.provider == "DataSetProvider2" ? "P2" : call.provider;
+    std::string provider = call.provider == "DataSetProvider3"   ? "P3"
+                           : call.provider == "DataSetProvider2" ? "P2"
+                                                                 : call.provider;
     return call.IsReset() ? "reset " + provider : provider + " " + call.text;
 }
 
@@ -67,7 +69,8 @@ protected:
     void SetUp() override {
         form_ = std::make_unique<testsupport::FormUnderTest>();
         form_->Form().Show();
-        ASSERT_EQ(Field(form_->Form().bsSkinEdit3), kTwoProducts) << "the manager's text arrived inside the show";
+        ASSERT_EQ(Field(form_->Form().bsSkinEdit3), kTwoProducts)
+            << "the manager's text arrived inside the show";
         server_->Clear();
     }
     void TearDown() override { form_.reset(); }
@@ -80,19 +83,24 @@ protected:
         int n = 0;
         for (const char* id : ids) {
             ++n;
-            session_->Execute(std::string("INSERT INTO PRODUCT VALUES ('") + id + "', 'Test product " + id + "', '" +
-                              kFiveProducts + "')");
-            session_->Execute(std::string("INSERT INTO DRAVELIN VALUES ('") + kCustomer + "', '" + id + "', " +
-                              std::to_string(10 * n) + ".5)");
+            session_->Execute(std::string("INSERT INTO PRODUCT VALUES ('") + id +
+                              "', 'Test product " + id + "', '" + kFiveProducts + "')");
+            session_->Execute(std::string("INSERT INTO DRAVELIN VALUES ('") + kCustomer + "', '" +
+                              id + "', " + std::to_string(10 * n) + ".5)");
             for (int k = 0; k < n % 3 + 1; ++k)
-                session_->Execute(std::string("INSERT INTO SAL_SUB VALUES ('2025-0") + std::to_string(k + 1) +
-                                  "-15 10:30:00', " + std::to_string(k + 2) + ", 9.25, '" + id + "', '" + kCustomer +
+                session_->Execute(std::string("INSERT INTO SAL_SUB VALUES ('2025-0") +
+                                  std::to_string(k + 1) + "-15 10:30:00', " +
+                                  std::to_string(k + 2) + ", 9.25, '" + id + "', '" + kCustomer +
                                   "')");
         }
     }
 
-    static std::string Field(forms::TbsSkinEdit* edit) { return testsupport::ControlText(edit->Handle()); }
-    std::vector<TreeItem> Tree() const { return testsupport::ReadTree(form_->Form().bsSkinTreeView1->Handle()); }
+    static std::string Field(forms::TbsSkinEdit* edit) {
+        return testsupport::ControlText(edit->Handle());
+    }
+    std::vector<TreeItem> Tree() const {
+        return testsupport::ReadTree(form_->Form().bsSkinTreeView1->Handle());
+    }
 
     void SetBarcode(const std::string& barcode) { form_->Form().bsSkinEdit3->SetText(barcode); }
     // Enter in the barcode field, through the window's own message handling;
@@ -108,7 +116,8 @@ protected:
     }
     static std::vector<std::string> SaleLines(const std::string& productId) {
         std::vector<std::string> lines;
-        for (const auto& row : session_->Rows(SaleLineStatement(productId, kCustomer), "DataSetProvider2"))
+        for (const auto& row :
+             session_->Rows(SaleLineStatement(productId, kCustomer), "DataSetProvider2"))
             lines.push_back(Joined(row));
         return lines;
     }
@@ -121,8 +130,10 @@ protected:
         size_t index = 0;
         for (const auto& row : ProductRows(barcode)) {
             tree.push_back({ProductNodeText(row[0], row[1], row[2]), 0});
-            if (index++ >= linesUpTo) continue;
-            for (const std::string& line : SaleLines(ProductIdOfNode(tree.back().text))) tree.push_back({line, 1});
+            if (index++ >= linesUpTo)
+                continue;
+            for (const std::string& line : SaleLines(ProductIdOfNode(tree.back().text)))
+                tree.push_back({line, 1});
         }
         return tree;
     }
@@ -149,7 +160,8 @@ TEST_F(MainRoadLookupTest, TwoProductsOfOneBarcodeEachGetTheirOwnSaleLineQuery) 
     // P003 has no sale line for this customer; P003S has two.
     std::vector<TreeItem> topLevel;
     for (const TreeItem& item : tree)
-        if (item.level == 0) topLevel.push_back(item);
+        if (item.level == 0)
+            topLevel.push_back(item);
     EXPECT_EQ(topLevel, expected);
     EXPECT_EQ(tree, expectedTree);
     EXPECT_EQ(tree.size(), 4u);
@@ -157,15 +169,17 @@ TEST_F(MainRoadLookupTest, TwoProductsOfOneBarcodeEachGetTheirOwnSaleLineQuery) 
     // The name query of the show left a result in the first dataset: closing it
     // sends a reset first; the second dataset was never open before.
     std::vector<std::string> calls;
-    for (const ServerCall& call : testsupport::ServerCalls(*server_)) calls.push_back(Shown(call));
+    for (const ServerCall& call : testsupport::ServerCalls(*server_))
+        calls.push_back(Shown(call));
     EXPECT_EQ(calls, (std::vector<std::string>{
                          "reset P3",
-                         "P3 " + LogEscaped(ProductStatement(kCustomer, kTwoProducts)),
-                         "P2 " + LogEscaped(SaleLineStatement("P003", kCustomer)),
+                         "P3 " + ProductStatement(kCustomer, kTwoProducts),
+                         "P2 " + SaleLineStatement("P003", kCustomer),
                          "reset P2",
-                         "P2 " + LogEscaped(SaleLineStatement("P003S", kCustomer)),
+                         "P2 " + SaleLineStatement("P003S", kCustomer),
                      }));
-    for (const std::string& line : server_->CallLines()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : server_->CallLines())
+        std::printf("%s\n", line.c_str());
 }
 
 // However the lookup is started, and however often, it leaves one tree and
@@ -178,15 +192,19 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
     forms::TbsSkinEdit* barcode = form_->Form().bsSkinEdit3;
     const struct {
         const char* how;
-        BYTE heldKey;  // 0: none
+        BYTE heldKey; // 0: none
         bool button;
-    } ways[] = {{"Enter", 0, false}, {"Enter again", 0, false}, {"Shift+Enter", VK_SHIFT, false},
-                {"Ctrl+Enter", VK_CONTROL, false}, {"the field's button", 0, true}};
+    } ways[] = {{"Enter", 0, false},
+                {"Enter again", 0, false},
+                {"Shift+Enter", VK_SHIFT, false},
+                {"Ctrl+Enter", VK_CONTROL, false},
+                {"the field's button", 0, true}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.how);
         BYTE keys[256];
         GetKeyboardState(keys);
-        if (way.heldKey) keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
+        if (way.heldKey)
+            keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
         SetKeyboardState(keys);
         if (way.button) {
             SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
@@ -194,7 +212,8 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
         } else {
             PressEnter();
         }
-        if (way.heldKey) keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0;
+        if (way.heldKey)
+            keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0;
         SetKeyboardState(keys);
         EXPECT_EQ(Tree(), expected);
     }
@@ -210,9 +229,11 @@ TEST_F(MainRoadLookupTest, OddIdsAskForTheIdAsTheNodeGivesItBack) {
     const struct {
         const char* barcode;
         std::vector<TreeItem> tree;
-        std::vector<std::string> saleIds;  // in query order
+        std::vector<std::string> saleIds; // in query order
     } cases[] = {
-        {"4710300000051", {{"ELEC-LED-12W-," + Ansi("LED燈泡 12W 晝光色") + ",$120", 0}}, {"ELEC-LED-12W-"}},
+        {"4710300000051",
+         {{"ELEC-LED-12W-," + Ansi("LED燈泡 12W 晝光色") + ",$120", 0}},
+         {"ELEC-LED-12W-"}},
         {"4710300000037", {{"A4,500       ," + Ansi("影印紙 A4 500張") + ",$135", 0}}, {"A4"}},
         {"0000000000000", {}, {}},
         {"", {}, {}},
@@ -225,9 +246,11 @@ TEST_F(MainRoadLookupTest, OddIdsAskForTheIdAsTheNodeGivesItBack) {
         // The sale lines sit under the full ids, so the shortened ones find none.
         EXPECT_EQ(Tree(), c.tree);
         std::vector<std::string> sent;
-        for (const ServerCall& q : testsupport::ServerQueries(*server_)) sent.push_back(q.text);
-        std::vector<std::string> expected = {LogEscaped(ProductStatement(kCustomer, c.barcode))};
-        for (const std::string& id : c.saleIds) expected.push_back(LogEscaped(SaleLineStatement(id, kCustomer)));
+        for (const ServerCall& q : testsupport::ServerQueries(*server_))
+            sent.push_back(q.text);
+        std::vector<std::string> expected = {ProductStatement(kCustomer, c.barcode)};
+        for (const std::string& id : c.saleIds)
+            expected.push_back(SaleLineStatement(id, kCustomer));
         EXPECT_EQ(sent, expected);
     }
 }
@@ -242,23 +265,26 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
     const std::string third = rows[2][0];
     const std::vector<TreeItem> expected = ExpectedTree(kFiveProducts, 2);
     // A bill date the server can't turn into a date: it fails that query.
-    session_->Execute("INSERT INTO SAL_SUB VALUES ('not a date', 1, 1, '" + third + "', '" + kCustomer + "')");
+    session_->Execute("INSERT INTO SAL_SUB VALUES ('not a date', 1, 1, '" + third + "', '" +
+                      kCustomer + "')");
     server_->Clear();
     {
         testsupport::BoxWatcher boxes;
         PressEnter();
         std::vector<testsupport::MessageBoxInfo> seen = boxes.Boxes();
         ASSERT_EQ(seen.size(), 1u);
-        std::printf("box \"%s\": \"%s\"\n", seen[0].caption.c_str(), testsupport::Utf8(seen[0].text).c_str());
+        std::printf("box \"%s\": \"%s\"\n", seen[0].caption.c_str(),
+                    testsupport::Utf8(seen[0].text).c_str());
         EXPECT_EQ(seen[0].caption, form_->App().Title);
         EXPECT_FALSE(seen[0].text.empty());
     }
     EXPECT_EQ(Tree(), expected);
     std::vector<ServerCall> queries = testsupport::ServerQueries(*server_);
     ASSERT_EQ(queries.size(), 4u) << "the product query and three sale-line queries";
-    EXPECT_EQ(queries[3].text, LogEscaped(SaleLineStatement(third, kCustomer)));
+    EXPECT_EQ(queries[3].text, SaleLineStatement(third, kCustomer));
     EXPECT_EQ(queries[3].Rows(), -1) << queries[3].outcome;
-    for (size_t i = 0; i < 3; ++i) EXPECT_GE(queries[i].Rows(), 1) << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_GE(queries[i].Rows(), 1) << i;
 
     session_->Execute("DELETE FROM SAL_SUB WHERE bill_date = 'not a date'");
     testsupport::BoxWatcher boxes;
@@ -271,18 +297,21 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
 // back from it; a server object in this process answers one.
 TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
     using remote::FieldKind;
-    const std::vector<remote::Column> products = {remote::MakeColumn("PROD_ID", FieldKind::Text, 20),
-                                                  remote::MakeColumn("PROD_NAME", FieldKind::Text, 40),
-                                                  remote::MakeColumn("U_PRICE", FieldKind::Float)};
+    const std::vector<remote::Column> products = {
+        remote::MakeColumn("PROD_ID", FieldKind::Text, 20),
+        remote::MakeColumn("PROD_NAME", FieldKind::Text, 40),
+        remote::MakeColumn("U_PRICE", FieldKind::Float)};
     const std::vector<remote::Column> sales = {remote::MakeColumn("bill_date", FieldKind::DateTime),
                                                remote::MakeColumn("qty", FieldKind::Float),
                                                remote::MakeColumn("u_price", FieldKind::Float)};
-    testsupport::ScriptedAppServer fake("{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}", [&](const auto& call) {
-        if (call.provider == "DataSetProvider3")
-            return remote::WriteDataPacket(products, {{remote::Null{}, std::string("No id"), 5.0},
-                                                      {std::string("P1"), std::string("Second"), 2.5}});
-        return remote::WriteDataPacket(sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
-    });
+    testsupport::ScriptedAppServer fake(
+        "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}", [&](const auto& call) {
+            if (call.provider == "DataSetProvider3")
+                return remote::WriteDataPacket(products,
+                                               {{remote::Null{}, std::string("No id"), 5.0},
+                                                {std::string("P1"), std::string("Second"), 2.5}});
+            return remote::WriteDataPacket(sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
+        });
     ASSERT_EQ(fake.Registration(), S_OK);
     remote::TDCOMConnection& connection = *form_->Form().DCOMConnection1;
     const std::string realServer = connection.ServerGUID;
@@ -293,14 +322,16 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
     connection.ServerGUID = realServer;
 
     EXPECT_EQ(Tree(), (std::vector<TreeItem>{{"             ,No id,$5", 0},
-                                              {"2025/1/2,1,4.75", 1},
-                                              {"P1           ,Second,$2.5", 0},
-                                              {"2025/1/2,1,4.75", 1}}));
+                                             {"2025/1/2,1,4.75", 1},
+                                             {"P1           ,Second,$2.5", 0},
+                                             {"2025/1/2,1,4.75", 1}}));
     std::vector<std::string> sent;
     for (const auto& call : fake.Calls())
-        if (!(call.count == 0 && (call.options & 2))) sent.push_back(call.commandText);
+        if (!(call.count == 0 && (call.options & 2)))
+            sent.push_back(call.commandText);
     EXPECT_EQ(sent, (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
-                                              SaleLineStatement("", kCustomer), SaleLineStatement("P1", kCustomer)}));
+                                              SaleLineStatement("", kCustomer),
+                                              SaleLineStatement("P1", kCustomer)}));
 }
 
 // How long a lookup of the largest demo product set and of a seeded set of
@@ -309,20 +340,26 @@ TEST_F(MainRoadLookupTest, LookupTimes) {
     const char kMany[] = "9900000000300";
     // 300 products (ids out of order), each with a price and three sale lines.
     auto numbers = [](int count) {
-        return "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count - 1) +
-               ") ";
+        return "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+               std::to_string(count - 1) + ") ";
     };
     const std::string id = "printf('M%03d', (i * 37) % 300)";
-    session_->Execute(numbers(300) + "INSERT INTO PRODUCT SELECT " + id + ", 'Many ' || i, '" + kMany + "' FROM n");
-    session_->Execute(numbers(300) + "INSERT INTO DRAVELIN SELECT '" + kCustomer + "', " + id + ", 1.5 FROM n");
-    session_->Execute(numbers(900) + "INSERT INTO SAL_SUB SELECT '2024-05-0' || (i % 3 + 1), 1, 1.25, printf('M%03d', i / 3), '" +
+    session_->Execute(numbers(300) + "INSERT INTO PRODUCT SELECT " + id + ", 'Many ' || i, '" +
+                      kMany + "' FROM n");
+    session_->Execute(numbers(300) + "INSERT INTO DRAVELIN SELECT '" + kCustomer + "', " + id +
+                      ", 1.5 FROM n");
+    session_->Execute(numbers(900) +
+                      "INSERT INTO SAL_SUB SELECT '2024-05-0' || (i % 3 + 1), 1, 1.25, "
+                      "printf('M%03d', i / 3), '" +
                       kCustomer + "' FROM n");
     for (const char* barcode : {kTwoProducts, kFiveProducts, kMany}) {
         SetBarcode(barcode);
         server_->Clear();
         const auto start = std::chrono::steady_clock::now();
         PressEnter();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
         const size_t nodes = Tree().size();
         std::printf("lookup %s: %zu nodes, %zu queries, %.0f ms\n", barcode, nodes,
                     testsupport::ServerQueries(*server_).size(), ms);
@@ -331,4 +368,4 @@ TEST_F(MainRoadLookupTest, LookupTimes) {
     EXPECT_EQ(Tree().size(), 300u * 4);
 }
 
-}  // namespace
+} // namespace

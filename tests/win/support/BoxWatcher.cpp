@@ -29,8 +29,9 @@ void BoxWatcher::Watch() {
         }
         DismissMessageBox(box.box);
         // The same box is not counted twice while it closes.
-        for (int i = 0; i < 500 && IsWindow(box.box); ++i) Sleep(10);
+        for (int i = 0; i < 500 && IsWindow(box.box); ++i)
+            Sleep(10);
     }
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -17,7 +17,7 @@ namespace testsupport {
 class BoxWatcher {
 public:
     BoxWatcher();
-    ~BoxWatcher();  // stops watching
+    ~BoxWatcher(); // stops watching
     BoxWatcher(const BoxWatcher&) = delete;
     BoxWatcher& operator=(const BoxWatcher&) = delete;
 
@@ -33,4 +33,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

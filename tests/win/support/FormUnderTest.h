@@ -16,8 +16,8 @@ namespace testsupport {
 
 class FormUnderTest {
 public:
-    FormUnderTest();   // raises what loading the description raises
-    ~FormUnderTest();  // destroys the form with the application
+    FormUnderTest();  // raises what loading the description raises
+    ~FormUnderTest(); // destroys the form with the application
     FormUnderTest(const FormUnderTest&) = delete;
     FormUnderTest& operator=(const FormUnderTest&) = delete;
 
@@ -35,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<forms::TApplication> app_;
-    TFormDravelin* form_ = nullptr;  // owned by the application
+    TFormDravelin* form_ = nullptr; // owned by the application
 };
 
-}  // namespace testsupport
+} // namespace testsupport

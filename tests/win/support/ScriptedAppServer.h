@@ -42,4 +42,4 @@ private:
     std::unique_ptr<InProcessClass> class_;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

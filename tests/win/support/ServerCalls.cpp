@@ -1,6 +1,5 @@
 #include "tests/win/support/ServerCalls.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "lib/forms/WinApi.h"
@@ -13,27 +12,56 @@ namespace testsupport {
 namespace {
 
 // The value after `key` up to `end`, from `pos` on; moves `pos` past it.
-std::string Between(const std::string& line, const std::string& key, const std::string& end, size_t& pos) {
+std::string Between(const std::string& line, const std::string& key, const std::string& end,
+                    size_t& pos) {
     size_t start = line.find(key, pos);
-    if (start == std::string::npos) return std::string();
+    if (start == std::string::npos)
+        return std::string();
     start += key.size();
     size_t stop = line.find(end, start);
-    if (stop == std::string::npos) stop = line.size();
+    if (stop == std::string::npos)
+        stop = line.size();
     pos = stop;
     return line.substr(start, stop - start);
 }
 
-}  // namespace
+// The log's escapes taken back: \r \n \t \\ \" and \xNN.
+std::string Unescaped(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        if (c == 'r')
+            out += '\r';
+        else if (c == 'n')
+            out += '\n';
+        else if (c == 't')
+            out += '\t';
+        else if (c == 'x' && i + 2 < text.size()) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
 
 int ServerCall::Rows() const {
-    if (outcome.compare(0, 5, "rows=") != 0) return -1;
+    if (outcome.compare(0, 5, "rows=") != 0)
+        return -1;
     return std::atoi(outcome.c_str() + 5);
 }
 
 std::vector<ServerCall> ServerCalls(const AppServerLog& log) {
     std::vector<ServerCall> calls;
     for (const std::string& line : log.CallLines()) {
-        if (line.compare(0, 14, "AS_GetRecords ") != 0) continue;
+        if (line.compare(0, 14, "AS_GetRecords ") != 0)
+            continue;
         ServerCall call;
         size_t pos = 0;
         call.provider = Between(line, "provider=\"", "\"", pos);
@@ -42,8 +70,9 @@ std::vector<ServerCall> ServerCalls(const AppServerLog& log) {
         // The text's own quotes are written \" : its end is the last `" -> `.
         size_t textStart = line.find(" text=\"", pos);
         size_t arrow = line.rfind("\" -> ");
-        if (textStart != std::string::npos && arrow != std::string::npos && arrow >= textStart + 7) {
-            call.text = line.substr(textStart + 7, arrow - textStart - 7);
+        if (textStart != std::string::npos && arrow != std::string::npos &&
+            arrow >= textStart + 7) {
+            call.text = Ansi(Unescaped(line.substr(textStart + 7, arrow - textStart - 7)));
             call.outcome = line.substr(arrow + 5);
         }
         calls.push_back(call);
@@ -54,12 +83,14 @@ std::vector<ServerCall> ServerCalls(const AppServerLog& log) {
 std::vector<ServerCall> ServerQueries(const AppServerLog& log) {
     std::vector<ServerCall> queries;
     for (const ServerCall& call : ServerCalls(log))
-        if (!call.IsReset()) queries.push_back(call);
+        if (!call.IsReset())
+            queries.push_back(call);
     return queries;
 }
 
 ServerSession::ServerSession(const std::string& serverGuid)
-    : connection_(std::make_unique<remote::TDCOMConnection>()), dataSet_(std::make_unique<remote::TClientDataSet>()) {
+    : connection_(std::make_unique<remote::TDCOMConnection>()),
+      dataSet_(std::make_unique<remote::TClientDataSet>()) {
     connection_->ServerGUID = serverGuid;
     dataSet_->Name = "TestDataSet";
     dataSet_->SetRemoteServer(connection_.get());
@@ -70,7 +101,8 @@ ServerSession::~ServerSession() {
     connection_.reset();
 }
 
-std::vector<std::vector<std::string>> ServerSession::Rows(const std::string& statement, const std::string& provider) {
+std::vector<std::vector<std::string>> ServerSession::Rows(const std::string& statement,
+                                                          const std::string& provider) {
     dataSet_->Close();
     dataSet_->ProviderName = provider;
     dataSet_->CommandText = statement;
@@ -78,13 +110,16 @@ std::vector<std::vector<std::string>> ServerSession::Rows(const std::string& sta
     std::vector<std::vector<std::string>> rows;
     for (; !dataSet_->Eof(); dataSet_->Next()) {
         std::vector<std::string> row;
-        for (int i = 0; i < dataSet_->Fields.Count(); ++i) row.push_back(dataSet_->Fields[i].AsString());
+        for (int i = 0; i < dataSet_->Fields.Count(); ++i)
+            row.push_back(dataSet_->Fields[i].AsString());
         rows.push_back(row);
     }
     return rows;
 }
 
-void ServerSession::Execute(const std::string& statement) { Rows(statement); }
+void ServerSession::Execute(const std::string& statement) {
+    Rows(statement);
+}
 
 namespace {
 
@@ -98,32 +133,13 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string Ansi(const std::string& utf8) { return Convert(utf8, CP_UTF8, CP_ACP); }
-std::string Utf8(const std::string& ansi) { return Convert(ansi, CP_ACP, CP_UTF8); }
-
-std::string LogEscaped(const std::string& ansi) {
-    std::string out;
-    for (char c : Utf8(ansi)) {
-        const auto b = static_cast<unsigned char>(c);
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (b < 0x20 || b == 0x7F) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                out += hex;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
+std::string Ansi(const std::string& utf8) {
+    return Convert(utf8, CP_UTF8, CP_ACP);
+}
+std::string Utf8(const std::string& ansi) {
+    return Convert(ansi, CP_ACP, CP_UTF8);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

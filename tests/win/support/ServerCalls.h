@@ -1,6 +1,6 @@
 // The data requests in KestroCom's request log, taken apart, so that a test
-// compares the statements a window sent byte for byte (as the log writes
-// them: UTF-8, with \r \n \t \\ \" \xNN) and tells queries from the reset
+// compares the statements a window sent byte for byte (the log's UTF-8 and
+// escapes taken back to the ANSI bytes sent) and tells queries from the reset
 // requests that closing a dataset sends. And a connection of the test's own
 // to the server, for putting rows into its database or reading what it
 // answers to a statement.
@@ -13,20 +13,20 @@
 namespace remote {
 class TDCOMConnection;
 class TClientDataSet;
-}  // namespace remote
+} // namespace remote
 
 namespace testsupport {
 
 class AppServerLog;
 
 struct ServerCall {
-    std::string provider;  // "DataSetProvider3"
+    std::string provider; // "DataSetProvider3"
     long count = 0;
     long options = 0;
-    std::string text;     // the command text as the log writes it
-    std::string outcome;  // what follows "-> ", e.g. "rows=2" or "error=\"...\""
+    std::string text;    // the command text as sent: ANSI bytes
+    std::string outcome; // what follows "-> ", e.g. "rows=2" or "error=\"...\""
     bool IsReset() const { return count == 0 && (options & 2) != 0; }
-    int Rows() const;  // from "rows=N", -1 when the call failed
+    int Rows() const; // from "rows=N", -1 when the call failed
 };
 
 // Every AS_GetRecords call of the log, in order.
@@ -54,14 +54,8 @@ private:
     std::unique_ptr<remote::TClientDataSet> dataSet_;
 };
 
-// A command text (ANSI bytes) as the request log writes it.
-std::string LogEscaped(const std::string& ansi);
-
-// A command text (ANSI bytes) as the request log writes it.
-std::string LogEscaped(const std::string& ansi);
-
 // UTF-8 text as bytes of the user's ANSI code page, and back (for printing).
 std::string Ansi(const std::string& utf8);
 std::string Utf8(const std::string& ansi);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -8,9 +8,11 @@
 
 namespace testsupport {
 
-inline bool operator==(const TreeItem& a, const TreeItem& b) { return a.text == b.text && a.level == b.level; }
+inline bool operator==(const TreeItem& a, const TreeItem& b) {
+    return a.text == b.text && a.level == b.level;
+}
 inline void PrintTo(const TreeItem& item, std::ostream* os) {
     *os << std::string(2 * static_cast<size_t>(item.level), ' ') << '"' << item.text << '"';
 }
 
-}  // namespace testsupport
+} // namespace testsupport
