@@ -73,7 +73,7 @@ void TDdeClientConv::CloseLink() {
     // a handler that closes again, finds no conversation.
     struct Disconnect {
         HCONV conv;
-        ~Disconnect() { DdeDisconnect(conv); }
+        ~Disconnect() { dde::Disconnect(conv); }
     } disconnect{conv_};
     Forget();
     if (OnClose) OnClose(this);

@@ -30,6 +30,9 @@ public:
     static void End();
 
     DWORD instance = 0;
+    int callbackDepth = 0;
+    HWND deferredWindow = nullptr;       // receives kDisconnectDeferred
+    std::vector<HCONV> toDisconnect;     // closed inside the callback, not yet disconnected
     std::map<HCONV, TDdeClientConv*> conversations;
     int holds = 0;
     struct Noted {
@@ -44,8 +47,39 @@ Machinery& TheMachinery() {
     return machinery;
 }
 
+constexpr UINT kDisconnectDeferred = WM_APP + 1;
+
+void DisconnectDeferred() {
+    Machinery& m = TheMachinery();
+    std::vector<HCONV> convs;
+    convs.swap(m.toDisconnect);
+    for (HCONV conv : convs) DdeDisconnect(conv);
+}
+
+LRESULT CALLBACK DeferredWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != kDisconnectDeferred) return DefWindowProcA(window, message, wParam, lParam);
+    DisconnectDeferred();
+    return 0;
+}
+
+HWND DeferredWindow() {
+    Machinery& m = TheMachinery();
+    if (m.deferredWindow) return m.deferredWindow;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DeferredWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "DravelinDdeMachinery";
+    RegisterClassA(&windowClass);
+    m.deferredWindow = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                       nullptr, windowClass.hInstance, nullptr);
+    return m.deferredWindow;
+}
+
 void Machinery::End() {
     Machinery& m = TheMachinery();
+    DisconnectDeferred();
+    if (m.deferredWindow) DestroyWindow(m.deferredWindow);
+    m.deferredWindow = nullptr;
     if (m.instance) DdeUninitialize(m.instance);
     m.instance = 0;
 }
@@ -72,6 +106,10 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
                            ULONG_PTR) {
     // Nothing may unwind through DDEML's frames; the handlers of the window
     // run in here (a change, and maybe the close command with it).
+    struct Inside {
+        Inside() { ++TheMachinery().callbackDepth; }
+        ~Inside() { --TheMachinery().callbackDepth; }
+    } inside;
     try {
         switch (type) {
         case XTYP_ADVDATA:
@@ -102,6 +140,16 @@ void RegisterConversation(HCONV conv, TDdeClientConv* component) {
 }
 
 void UnregisterConversation(HCONV conv) { TheMachinery().conversations.erase(conv); }
+
+void Disconnect(HCONV conv) {
+    Machinery& m = TheMachinery();
+    HWND deferred = m.callbackDepth > 0 ? DeferredWindow() : nullptr;
+    if (deferred && PostMessageA(deferred, kDisconnectDeferred, 0, 0)) {
+        m.toDisconnect.push_back(conv);
+        return;
+    }
+    DdeDisconnect(conv);
+}
 
 HoldNotifications::HoldNotifications() { ++TheMachinery().holds; }
 

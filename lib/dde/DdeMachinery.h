@@ -20,6 +20,13 @@ DWORD Instance();
 void RegisterConversation(HCONV conv, TDdeClientConv* component);
 void UnregisterConversation(HCONV conv);
 
+// Ends a conversation without an advise stop. Inside DDEML's callback the
+// conversation is still in use by DDEML once the callback returns (Wine reads
+// it after the call), so there the disconnect is posted to the machinery's
+// own window and done as soon as the callback has returned, ahead of any quit
+// message posted after it; elsewhere it is done at once.
+void Disconnect(HCONV conv);
+
 // Every DDE transaction of the layer is synchronous, in CF_TEXT, with this time-out.
 constexpr DWORD kTimeoutMs = 1000;
 
