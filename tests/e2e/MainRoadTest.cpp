@@ -13,6 +13,7 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/CodePageText.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/Process.h"

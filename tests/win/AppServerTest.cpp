@@ -9,6 +9,7 @@
 #include "partners/appserver/KestroCom.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/CodePageText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ namespace {
 
 using remote::FieldKind;
 using testsupport::AppServerLog;
+// Source texts are UTF-8; the server sends text columns in the ANSI code page.
+using testsupport::Ansi;
 
 const wchar_t kProvider3[] = L"DataSetProvider3";
 const wchar_t kProvider2[] = L"DataSetProvider2";
@@ -37,15 +40,6 @@ std::wstring WideFromAnsi(const std::string& text) {
                                 static_cast<int>(wide.size()));
     wide.resize(static_cast<size_t>(n));
     return wide;
-}
-
-// Source texts are UTF-8; the server sends text columns in the ANSI code page.
-std::string Ansi(const char* utf8) {
-    wchar_t wide[256];
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
-    char ansi[512];
-    int m = WideCharToMultiByte(CP_ACP, 0, wide, n - 1, ansi, sizeof ansi, nullptr, nullptr);
-    return std::string(ansi, static_cast<size_t>(m));
 }
 
 std::string Utf8(const std::wstring& wide) {

@@ -12,6 +12,7 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
+#include "tests/win/support/CodePageText.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/ServerCalls.h"

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "src/LookupTexts.h"
+#include "tests/win/support/CodePageText.h"
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/WindowProbe.h"
 
@@ -32,6 +33,7 @@ namespace {
 using testsupport::ControlText;
 using testsupport::FindDescendants;
 using testsupport::FindTopWindow;
+using testsupport::Utf8;
 
 constexpr int kStartMs = 30000;  // the window, the manager it starts, the server's activation
 constexpr int kAnswerMs = 10000; // an announcement or a lookup
@@ -40,20 +42,6 @@ constexpr int kSettledMs = 500;  // a tree unchanged this long is filled
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// Window texts are bytes in the ANSI code page; the terminal reads UTF-8.
-std::string Utf8(const std::string& ansi) {
-    if (ansi.empty())
-        return ansi;
-    int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], n);
-    n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], n,
-                        nullptr, nullptr);
-    return utf8;
-}
 
 struct ClerkWindow {
     HWND window, code, barcode, send;

@@ -3,21 +3,10 @@
 #include <cstring>
 
 #include "lib/remote/AppServer.h"
+#include "lib/remote/ComText.h"
 #include "lib/remote/DataPacket.h"
 
 namespace testsupport {
-
-namespace {
-
-std::string AnsiOf(BSTR text) {
-    const int length = static_cast<int>(SysStringLen(text));
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, length, &out[0], bytes, nullptr, nullptr);
-    return out;
-}
-
-} // namespace
 
 class ScriptedAppServer::Object final : public IDispatch {
 public:
@@ -57,7 +46,8 @@ public:
         if (params->cArgs != 7 || a[6].vt != VT_BSTR || a[2].vt != VT_BSTR ||
             a[4].vt != (VT_I4 | VT_BYREF) || !result)
             return DISP_E_TYPEMISMATCH;
-        Call call{AnsiOf(a[6].bstrVal), a[5].lVal, a[3].lVal, AnsiOf(a[2].bstrVal)};
+        Call call{remote::AnsiText(a[6].bstrVal), a[5].lVal, a[3].lVal,
+                  remote::AnsiText(a[2].bstrVal)};
         owner_.calls_.push_back(call);
         const bool reset = call.count == 0 && (call.options & 2);
         const std::vector<std::uint8_t> packet =

@@ -54,8 +54,4 @@ private:
     std::unique_ptr<remote::TClientDataSet> dataSet_;
 };
 
-// UTF-8 text as bytes of the user's ANSI code page, and back (for printing).
-std::string Ansi(const std::string& utf8);
-std::string Utf8(const std::string& ansi);
-
 } // namespace testsupport
