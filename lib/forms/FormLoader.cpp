@@ -1,5 +1,6 @@
 #include "lib/forms/FormLoader.h"
 
+#include "lib/forms/AnsiText.h"
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/Form.h"
 #include "lib/forms/FormsClasses.h"
@@ -135,14 +136,7 @@ bool TReader::Boolean(const Value& v) const {
 
 std::string TReader::Text(const Value& v) const {
     Expect(v, Value::Kind::String);
-    if (v.text.empty())
-        return {};
-    const auto* wide = reinterpret_cast<const wchar_t*>(v.text.data());
-    int length = static_cast<int>(v.text.size());
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, length, &out[0], bytes, nullptr, nullptr);
-    return out;
+    return AnsiText(v.text);
 }
 
 std::vector<std::string> TReader::Texts(const Value& v) const {

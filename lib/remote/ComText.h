@@ -3,6 +3,7 @@
 // BSTRs and VARIANTs.
 #pragma once
 
+#include "lib/forms/AnsiText.h"
 #include "lib/forms/WinApi.h"
 
 #include <ole2.h>
@@ -42,8 +43,8 @@ private:
     VARIANT value_;
 };
 
-// UTF-16 to the ANSI code page; characters the code page lacks become '?'.
-std::string AnsiText(const wchar_t* text, size_t length);
+// UTF-16 to the ANSI code page, as the class library converts it.
+using forms::AnsiText;
 inline std::string AnsiText(BSTR text) {
     return AnsiText(text, SysStringLen(text));
 }

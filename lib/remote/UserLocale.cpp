@@ -33,9 +33,7 @@ RegionalSettings UserRegionalSettings() {
     }
     Read(LOCALE_S1159, settings.AmDesignator);
     Read(LOCALE_S2359, settings.PmDesignator);
-    settings.WideToAnsi = [](const std::u16string& text) {
-        return AnsiText(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-    };
+    settings.WideToAnsi = [](const std::u16string& text) { return AnsiText(text); };
     return settings;
 }
 
