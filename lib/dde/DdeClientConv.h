@@ -32,7 +32,6 @@ public:
     const std::string& DdeService() const { return service_; }
     const std::string& DdeTopic() const { return topic_; }
     void SetDdeService(const std::string& service) { service_ = service; }
-    void SetDdeTopic(const std::string& topic) { topic_ = topic; }
     void SetLinkInfo(const std::string& service, const std::string& topic);
     const std::string& ServiceApplication() const { return serviceApplication_; }
     void SetServiceApplication(const std::string& path) { serviceApplication_ = path; }

@@ -208,10 +208,6 @@ void TWinControl::SetFocus() {
         ::SetFocus(handle_);
 }
 
-bool TWinControl::Focused() const {
-    return handle_ && GetFocus() == handle_;
-}
-
 void TWinControl::FillClient(HDC dc) const {
     RECT r;
     GetClientRect(handle_, &r);

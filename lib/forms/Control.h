@@ -78,7 +78,6 @@ public:
     void AlignControls();
     bool CanFocus() const;
     void SetFocus();
-    bool Focused() const;
 
     // The control whose window this is, or null.
     static TWinControl* FromHandle(HWND window);

@@ -1,5 +1,7 @@
 #include "lib/forms/ErrorBoxes.h"
 
+#include <cstdint>
+
 #include "lib/forms/ErrorTexts.h"
 #include "lib/forms/Exceptions.h"
 

@@ -1,7 +1,6 @@
 // The boxes in which the program shows its errors.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string>
 

@@ -14,8 +14,6 @@ class AppServerClient {
 public:
     explicit AppServerClient(IDispatch* server);
 
-    bool EarlyBound() const { return appServer_ != nullptr; }
-
     // AS_GetRecords. Params and OwnerData are [in, out]; *result is cleared
     // and receives the packet variant.
     void GetRecords(BSTR providerName, LONG count, LONG* recsOut, LONG options, BSTR commandText,

@@ -78,13 +78,6 @@ void TClientDataSet::SetRemoteServer(TDCOMConnection* connection) {
         remoteServer_->AddDataSet(this);
 }
 
-void TClientDataSet::SetActive(bool active) {
-    if (active)
-        Open();
-    else
-        Close();
-}
-
 void TClientDataSet::Open() {
     if (active_)
         return;

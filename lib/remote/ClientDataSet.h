@@ -56,7 +56,6 @@ public:
     void SetRemoteServer(TDCOMConnection* connection);
 
     bool Active() const { return active_; }
-    void SetActive(bool active);
     void Open();
     void Close();
 
