@@ -120,4 +120,7 @@ private:
 
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// A window's text, bytes in the ANSI code page.
+std::string WindowText(HWND window);
+
 } // namespace forms

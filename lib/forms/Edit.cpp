@@ -5,14 +5,6 @@ namespace forms {
 namespace {
 constexpr int kButtonId = 1;
 
-std::string WindowText(HWND window) {
-    int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    length = GetWindowTextA(window, &text[0], length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-
 TShiftState CurrentShift() {
     TShiftState shift = 0;
     if (GetKeyState(VK_SHIFT) < 0)

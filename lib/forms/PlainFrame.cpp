@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lib/forms/Control.h"
 #include "lib/forms/Graphics.h"
 
 namespace forms::plainframe {
@@ -57,10 +58,8 @@ void Paint(HWND window, bool active) {
     HGDIOBJ old = SelectObject(dc, handle.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(font.Color));
-    int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    GetWindowTextA(window, &text[0], length + 1);
-    DrawTextA(dc, text.c_str(), length, &caption,
+    const std::string text = WindowText(window);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption,
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
