@@ -1,6 +1,7 @@
 #include "tests/win/support/AppServerLog.h"
 
 #include "lib/forms/WinApi.h"
+#include "tests/win/support/LogFile.h"
 #include "tests/win/support/Process.h"
 
 #include <tlhelp32.h>
@@ -58,14 +59,7 @@ void AppServerLog::SetDelayMs(int ms) {
 }
 
 std::vector<std::string> AppServerLog::Lines() const {
-    std::vector<std::string> lines;
-    std::ifstream file(logPath_, std::ios::binary);
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return LogFileLines(logPath_);
 }
 
 std::vector<std::string> AppServerLog::CallLines() const {

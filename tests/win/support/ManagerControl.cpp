@@ -2,6 +2,7 @@
 
 #include "lib/forms/WinApi.h"
 #include "partners/manager/ControlProtocol.h"
+#include "tests/win/support/LogFile.h"
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
 
@@ -15,21 +16,6 @@ namespace {
 constexpr DWORD kSendTimeoutMs = 10000;
 
 HWND FindControlWindow() { return FindWindowA(quendal::kControlClass, nullptr); }
-
-std::string ReadWholeFile(const std::string& path) {
-    // Quendal keeps the file open for appending; share everything.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string content;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        content.append(buffer, got);
-    CloseHandle(file);
-    return content;
-}
 
 std::string MakeTempFolder() {
     static int counter = 0;
@@ -116,20 +102,7 @@ bool ManagerControl::Quit(int timeoutMs) {
     return gone;
 }
 
-std::vector<std::string> ManagerControl::LogLines() const {
-    std::vector<std::string> lines;
-    const std::string content = ReadWholeFile(logPath_);
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos) end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
+std::vector<std::string> ManagerControl::LogLines() const { return LogFileLines(logPath_); }
 
 bool ManagerControl::WaitForLogLine(const std::string& line, int timeoutMs) const {
     return PumpMessagesUntil(
