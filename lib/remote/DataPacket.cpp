@@ -41,6 +41,14 @@ bool SameText(std::string_view a, std::string_view b) {
     throw PacketError("data packet: " + what);
 }
 
+// An unsigned integer of `width` bytes (at most 8), least significant first.
+uint64_t LittleEndian(const uint8_t* p, size_t width) {
+    uint64_t v = 0;
+    for (size_t i = width; i-- > 0;)
+        v = (v << 8) | p[i];
+    return v;
+}
+
 // Bounds-checked little-endian reads over the packet.
 class Cursor {
 public:
@@ -64,11 +72,7 @@ public:
     }
 
     uint64_t Unsigned(size_t width, const char* what) {
-        const uint8_t* p = Take(width, what);
-        uint64_t v = 0;
-        for (size_t i = width; i-- > 0;)
-            v = (v << 8) | p[i];
-        return v;
+        return LittleEndian(Take(width, what), width);
     }
 
     uint8_t U8(const char* what) { return uint8_t(Unsigned(1, what)); }
@@ -129,9 +133,8 @@ int PropertyInteger(const Property& prop) {
     if ((prop.Type & kVariable) || (base != kSigned && base != kUnsigned) ||
         !IsPrefixWidth(prop.Value.size()))
         return 0;
-    uint64_t v = 0;
-    for (size_t i = prop.Value.size(); i-- > 0;)
-        v = (v << 8) | uint8_t(prop.Value[i]);
+    const uint64_t v =
+        LittleEndian(reinterpret_cast<const uint8_t*>(prop.Value.data()), prop.Value.size());
     const int64_t n = base == kSigned ? SignExtend(v, prop.Value.size()) : int64_t(v);
     return n < 0 || n > std::numeric_limits<int>::max() ? 0 : int(n);
 }
@@ -284,10 +287,7 @@ Value ReadValue(Cursor& in, const Column& c) {
         return std::string(reinterpret_cast<const char*>(p), size_t(length));
     }
     const uint8_t* p = in.Take(c.Size, "truncated record");
-    uint64_t raw = 0;
-    if (c.Size <= 8)
-        for (size_t i = c.Size; i-- > 0;)
-            raw = (raw << 8) | p[i];
+    const uint64_t raw = c.Size <= 8 ? LittleEndian(p, c.Size) : 0;
     switch (c.Kind) {
     case FieldKind::Int8:
     case FieldKind::Int16:
