@@ -142,12 +142,8 @@ std::string TReader::Text(const Value& v) const {
 std::vector<std::string> TReader::Texts(const Value& v) const {
     Expect(v, Value::Kind::Strings);
     std::vector<std::string> out;
-    for (const std::u16string& t : v.texts) {
-        Value one;
-        one.kind = Value::Kind::String;
-        one.text = t;
-        out.push_back(Text(one));
-    }
+    for (const std::u16string& t : v.texts)
+        out.push_back(AnsiText(t));
     return out;
 }
 
