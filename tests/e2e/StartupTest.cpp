@@ -8,6 +8,7 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/KestroComRun.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/Process.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using testsupport::FindTopWindow;
+using testsupport::RunKestroCom;
 
 constexpr int kStartMs = 15000;
 
@@ -29,23 +31,13 @@ bool AnyStartsWith(const std::vector<std::string>& lines, const std::string& pre
                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
-// Runs KestroCom.exe with a registration command and waits for it.
-int RunServerRegistration(const char* command) {
-    testsupport::Process p;
-    if (!p.Start(testpaths::Program("KestroCom.exe"), command))
-        return -1;
-    if (!p.Wait(15000))
-        return -2;
-    return static_cast<int>(p.ExitCode());
-}
-
 // Takes the server's class out of the registry for one test and puts it back
 // on every way out of it.
 class ServerUnregistered {
 public:
-    ServerUnregistered() { ok_ = RunServerRegistration("/unregserver") == 0; }
+    ServerUnregistered() { ok_ = RunKestroCom("/unregserver") == 0; }
     ~ServerUnregistered() {
-        EXPECT_EQ(RunServerRegistration("/regserver"), 0) << "re-registering KestroCom";
+        EXPECT_EQ(RunKestroCom("/regserver"), 0) << "re-registering KestroCom";
     }
     bool ok() const { return ok_; }
 

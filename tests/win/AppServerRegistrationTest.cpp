@@ -5,12 +5,11 @@
 
 #include "partners/appserver/KestroCom.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/Process.h"
+#include "tests/win/support/KestroComRun.h"
 #include "tests/win/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -22,21 +21,7 @@ const char kTypeLibKey[] = "TypeLib\\{5E2C7A31-94B8-4F0D-A6E3-2B9C1D47F086}";
 const GUID kTypeLibId = {
     0x5E2C7A31, 0x94B8, 0x4F0D, {0xA6, 0xE3, 0x2B, 0x9C, 0x1D, 0x47, 0xF0, 0x86}};
 
-// The exit code of KestroCom.exe run with `argument`; -1 when it did not end.
-long RunServerExe(const char* argument, double* ms = nullptr) {
-    testsupport::Process process;
-    auto start = std::chrono::steady_clock::now();
-    if (!process.Start(testpaths::Program("KestroCom.exe"), argument))
-        return -1;
-    if (!process.Wait(10000)) {
-        process.Terminate();
-        return -1;
-    }
-    if (ms)
-        *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
-    return static_cast<long>(process.ExitCode());
-}
+using testsupport::RunKestroCom;
 
 // The key's default value (or a named one); "<missing>" when there is none.
 std::string Value(const std::string& key, const char* name = nullptr) {
@@ -60,14 +45,14 @@ class AppServerRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override {
-        EXPECT_EQ(RunServerExe("/regserver"), 0);
+        EXPECT_EQ(RunKestroCom("/regserver"), 0);
         CoUninitialize();
     }
 };
 
 TEST_F(AppServerRegistrationTest, RegserverWritesClassProgIdTypeLibAndInterface) {
     double ms = 0;
-    ASSERT_EQ(RunServerExe("/regserver", &ms), 0);
+    ASSERT_EQ(RunKestroCom("/regserver", &ms), 0);
     std::printf("/regserver: %.0f ms\n", ms);
 
     const std::string classKey = kClassKey;
@@ -97,7 +82,7 @@ TEST_F(AppServerRegistrationTest, RegserverWritesClassProgIdTypeLibAndInterface)
 TEST_F(AppServerRegistrationTest, UnregserverRemovesEverythingAndActivationFails) {
     ASSERT_TRUE(testsupport::AppServerLog::WaitForServerExit());
     double ms = 0;
-    ASSERT_EQ(RunServerExe("/unregserver", &ms), 0);
+    ASSERT_EQ(RunKestroCom("/unregserver", &ms), 0);
     std::printf("/unregserver: %.0f ms\n", ms);
     for (const char* key : {kClassKey, "Morvik.KestroCom", kInterfaceKey, kTypeLibKey}) {
         EXPECT_FALSE(KeyExists(key)) << key;
@@ -110,12 +95,12 @@ TEST_F(AppServerRegistrationTest, UnregserverRemovesEverythingAndActivationFails
     CLSID clsid{};
     EXPECT_EQ(CLSIDFromProgID(L"Morvik.KestroCom", &clsid), CO_E_CLASSSTRING);
     // Removing what is not there is no failure.
-    EXPECT_EQ(RunServerExe("/unregserver"), 0);
+    EXPECT_EQ(RunKestroCom("/unregserver"), 0);
     // An argument it does not know changes nothing.
-    EXPECT_EQ(RunServerExe("/install"), 2);
+    EXPECT_EQ(RunKestroCom("/install"), 2);
     EXPECT_FALSE(KeyExists(kClassKey));
 
-    ASSERT_EQ(RunServerExe("/regserver"), 0);
+    ASSERT_EQ(RunKestroCom("/regserver"), 0);
     ASSERT_EQ(CoCreateInstance(__uuidof(KestroCom), nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
               S_OK);

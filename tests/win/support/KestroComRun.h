@@ -1,0 +1,11 @@
+// Running KestroCom.exe with a command (/regserver, /unregserver) to its end,
+// as a setup program would.
+#pragma once
+
+namespace testsupport {
+
+// Its exit code; -1 when it did not start or did not end within 15 s (it is
+// then ended). `ms`, when given, receives how long it ran.
+long RunKestroCom(const char* argument, double* ms = nullptr);
+
+} // namespace testsupport
