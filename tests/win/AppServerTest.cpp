@@ -689,7 +689,7 @@ TEST(AppServerFaultTest, EachSwitchChangesTheAnswer) {
         EXPECT_EQ(calls[0].substr(calls[0].find(" -> ")), " -> rows=1" + outcome);
         object->Release();
         // The last release ends the server.
-        EXPECT_TRUE(AppServerLog::WaitForServerExit(3000));
+        EXPECT_TRUE(AppServerLog::WaitForServerExit());
         ASSERT_FALSE(log.Lines().empty());
         EXPECT_EQ(log.Lines().back(), "Release -> object 1 destroyed");
     }

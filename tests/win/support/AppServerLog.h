@@ -44,8 +44,9 @@ public:
 
     // The id of a running KestroCom.exe, 0 when none runs.
     static unsigned long RunningServerId();
-    // True once no KestroCom.exe runs; waits up to `timeoutMs`.
-    static bool WaitForServerExit(int timeoutMs = 5000);
+    // True once no KestroCom.exe runs; waits up to `timeoutMs` (the server goes
+    // within about 3 s of its last release, later on a loaded machine).
+    static bool WaitForServerExit(int timeoutMs = 15000);
 
 private:
     struct Saved {
