@@ -239,13 +239,15 @@ std::string ColumnText(const Value& value, const Column& column, const RegionalS
                 return "";
             case FieldKind::Bytes:
             case FieldKind::Blob:
+            case FieldKind::Memo:
                 return v;
             default:
                 return UpToNul(v);
             }
         }
         std::string operator()(const std::u16string& v) const {
-            const std::u16string text = v.substr(0, v.find(u'\0'));
+            const std::u16string text =
+                c.Kind == FieldKind::WideMemo ? v : v.substr(0, v.find(u'\0'));
             return s.WideToAnsi ? s.WideToAnsi(text) : DefaultWideToAnsi(text);
         }
         std::string operator()(int64_t v) const { return IntegerText(v); }

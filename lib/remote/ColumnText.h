@@ -35,13 +35,14 @@ struct RegionalSettings {
     std::function<std::string(const std::u16string&)> WideToAnsi;
 };
 
-// The column text of one value: text up to its first NUL; numbers in decimal
-// with a minus sign when negative; floats with at most 15 significant digits
-// (exponent form from 1e15 up and below 0.0001); BCD as a currency amount
-// (at most four decimals); wide BCD as plain digits; dates, times and
-// date-times by the regional patterns; null as the empty text. Booleans give
-// "True"/"False", bytes and blobs their bytes as held, unknown kinds and
-// dates outside 0001..9999 the empty text.
+// The column text of one value: text up to its first NUL, a memo whole (NULs
+// kept; a tree node shows up to the first); numbers in decimal with a minus
+// sign when negative; floats with at most 15 significant digits (exponent form
+// from 1e15 up and below 0.0001); BCD as a currency amount (at most four
+// decimals); wide BCD as plain digits; dates, times and date-times by the
+// regional patterns; null as the empty text. Booleans give "True"/"False",
+// bytes and blobs their bytes as held, unknown kinds and dates outside
+// 0001..9999 the empty text.
 std::string ColumnText(const Value& value, const Column& column, const RegionalSettings& settings);
 
 } // namespace remote

@@ -178,7 +178,7 @@ TEST(ColumnText, TextsBytesAndOthers) {
     EXPECT_EQ(TextOf(withNul, FieldKind::Text), "ab");
     EXPECT_EQ(TextOf(withNul, FieldKind::FixedText), "ab");
     EXPECT_EQ(TextOf(std::string("  pad  "), FieldKind::FixedText), "  pad  ");
-    EXPECT_EQ(TextOf(withNul, FieldKind::Memo), "ab");
+    EXPECT_EQ(TextOf(withNul, FieldKind::Memo), withNul) << "a memo's whole stored text";
     EXPECT_EQ(TextOf(withNul, FieldKind::Bytes), withNul);
     EXPECT_EQ(TextOf(withNul, FieldKind::Unknown), "");
     EXPECT_EQ(TextOf(true, FieldKind::Boolean), "True");
@@ -197,8 +197,10 @@ TEST(ColumnText, WideTextGoesThroughTheCodePageConversion) {
         seen = w;
         return std::string("\xAB\xC8\xA4\xE1");
     };
-    EXPECT_EQ(TextOf(wide, FieldKind::WideMemo, s), "\xAB\xC8\xA4\xE1");
+    EXPECT_EQ(TextOf(wide, FieldKind::WideText, s), "\xAB\xC8\xA4\xE1");
     EXPECT_EQ(seen, u"A\u5BA2\U0001F600"); // up to the NUL
+    TextOf(wide, FieldKind::WideMemo, s);
+    EXPECT_EQ(seen, wide) << "a memo's whole stored text";
 }
 
 } // namespace
