@@ -4,6 +4,7 @@
 #include "lib/remote/AppServerClient.h"
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
+#include "lib/remote/ResultPacket.h"
 #include "lib/remote/UserLocale.h"
 
 #include <string>
@@ -14,32 +15,6 @@ namespace {
 
 constexpr LONG kOptionMetadata = 1;
 constexpr LONG kOptionReset = 2;
-constexpr LONG kMinPacketUpperBound = 20;
-
-const char kInvalidPacket[] = "Invalid data packet";
-
-DataPacket ReadPacket(const VARIANT& result) {
-    LONG lower = 0;
-    LONG upper = 0;
-    if (result.vt != (VT_ARRAY | VT_UI1) || result.parray == nullptr ||
-        SafeArrayGetDim(result.parray) != 1 ||
-        FAILED(SafeArrayGetLBound(result.parray, 1, &lower)) ||
-        FAILED(SafeArrayGetUBound(result.parray, 1, &upper)) || upper <= kMinPacketUpperBound ||
-        lower > upper)
-        throw forms::EDatabaseError(kInvalidPacket);
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(result.parray, &data)))
-        throw forms::EDatabaseError(kInvalidPacket);
-    try {
-        DataPacket packet = ReadDataPacket(static_cast<const uint8_t*>(data),
-                                           static_cast<size_t>(upper - lower) + 1);
-        SafeArrayUnaccessData(result.parray);
-        return packet;
-    } catch (const PacketError&) {
-        SafeArrayUnaccessData(result.parray);
-        throw forms::EDatabaseError(kInvalidPacket);
-    }
-}
 
 } // namespace
 
@@ -84,7 +59,8 @@ void TClientDataSet::Open() {
     if (remoteServer_ == nullptr)
         throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
     noResetCall_ = false;
-    server_ = std::make_unique<AppServerClient>(remoteServer_->AppServer());
+    server_ = remoteServer_->AppServer();
+    const std::shared_ptr<AppServerClient> server = server_;
 
     BString provider(ProviderName);
     BString command(CommandText);
@@ -93,11 +69,11 @@ void TClientDataSet::Open() {
     Variant ownerData;
     Variant result;
     LONG recsOut = 0;
-    server_->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
-                        &params, &ownerData, &result);
+    server->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
+                       &params, &ownerData, &result);
     if ((*result).vt == VT_NULL)
         throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
-    DataPacket packet = ReadPacket(*result);
+    DataPacket packet = ReadResultPacket(*result);
 
     // Read at each Open (about 14 us under Wine, next to about 1 ms for the
     // call), so that a change of the user's settings shows at the next query.
@@ -125,6 +101,7 @@ void TClientDataSet::Next() {
 }
 
 void TClientDataSet::SendReset() {
+    const std::shared_ptr<AppServerClient> server = server_;
     BString provider(ProviderName);
     BString empty{std::string()};
     Variant params;
@@ -132,8 +109,8 @@ void TClientDataSet::SendReset() {
     Variant result;
     LONG recsOut = 0;
     try {
-        server_->GetRecords(provider.Get(), 0, &recsOut, kOptionReset, empty.Get(), &params,
-                            &ownerData, &result);
+        server->GetRecords(provider.Get(), 0, &recsOut, kOptionReset, empty.Get(), &params,
+                           &ownerData, &result);
     } catch (const forms::Exception&) {
         // The reset only tells the provider to start afresh; a failure changes nothing here.
     }

@@ -73,7 +73,9 @@ private:
     void ReleaseServer();
 
     TDCOMConnection* remoteServer_ = nullptr;
-    std::unique_ptr<AppServerClient> server_;
+    // Shared with the connection. A disconnect while a call of this dataset
+    // waits on the server drops it; the call holds a reference of its own.
+    std::shared_ptr<AppServerClient> server_;
     DataPacket packet_;
     RegionalSettings settings_;
     size_t recNo_ = 0;

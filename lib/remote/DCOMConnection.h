@@ -9,11 +9,13 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace remote {
 
+class AppServerClient;
 class TClientDataSet;
 
 class TDCOMConnection : public forms::TComponent {
@@ -33,8 +35,10 @@ public:
     void SetConnected(bool connected);
     void Loaded() override;
 
-    // The server object, connecting first if need be. Raises EOleSysError.
-    IDispatch* AppServer();
+    // The client of the server object, connecting first if need be; one for
+    // every dataset, so that what its first call learns of the object holds
+    // for the later calls. Raises EOleSysError.
+    std::shared_ptr<AppServerClient> AppServer();
 
 private:
     friend class TClientDataSet;
@@ -44,6 +48,7 @@ private:
     void RemoveDataSet(TClientDataSet* dataSet);
 
     Microsoft::WRL::ComPtr<IDispatch> server_;
+    std::shared_ptr<AppServerClient> client_;
     std::vector<TClientDataSet*> dataSets_;
     bool storedConnected_ = false;
 };
