@@ -77,18 +77,27 @@ void TFormDravelin::BindField(const std::string& name, forms::TComponent* c) {
 }
 
 // ---- the handlers ----
+//
+// Every call to the application server waits in a loop that dispatches sent
+// and posted messages, so any handler of this window can run while a query
+// waits. The program relies on these rules; a handler that queries the server,
+// or changes what a running query stands on, must keep them:
+// - Server work (the price-history lookup, the name lookup of an announced
+//   text) runs one piece at a time, inside RunServerWork. It holds the
+//   manager's notifications, which the DDE layer handles once the work is
+//   over; Enter or the button meanwhile is noted, and the lookup runs once the
+//   work is over. So no dataset is closed or reopened inside its own Open and
+//   no node is cleared under the lookup that is adding to it.
+// - A change of the customer code that still arrives (WM_SETTEXT from another
+//   program, a paste, a key) is handled at once, as always: it empties the tree
+//   or shuts down. The running work asks StillFor after every server call and
+//   stops when it is no longer for the customer it began with: it touches no
+//   node (they are gone), sends no query and sets no field after that.
+// - After Shutdown nothing goes to the server, so no server object is made.
 
 namespace {
 
 constexpr std::uint16_t kEnterKey = 13;
-
-// Every query closes its dataset first: opening an open dataset does nothing,
-// and the dataset may still hold the answer to whoever asked before.
-void RunQuery(remote::TClientDataSet& dataSet, const std::string& statement) {
-    dataSet.Close();
-    dataSet.CommandText = statement;
-    dataSet.Open();
-}
 
 std::string ColumnText(const remote::TClientDataSet& dataSet, int column) {
     return dataSet.Fields[column].AsString();
@@ -96,23 +105,66 @@ std::string ColumnText(const remote::TClientDataSet& dataSet, int column) {
 
 } // namespace
 
+void TFormDravelin::RunServerWork(const std::function<void()>& work) {
+    // Declared first so that it goes last: the notifications held meanwhile
+    // are handled once this work is no longer running.
+    const dde::HoldNotifications hold;
+    serverWorkRunning_ = true;
+    try {
+        work();
+        while (lookupAsked_) {
+            lookupAsked_ = false;
+            LookUpPriceHistory();
+        }
+    } catch (...) {
+        // The error box ends what was asked meanwhile as well.
+        serverWorkRunning_ = false;
+        lookupAsked_ = false;
+        throw;
+    }
+    serverWorkRunning_ = false;
+}
+
+bool TFormDravelin::StillFor(unsigned customer) const {
+    return !shutDown_ && customerChanges_ == customer;
+}
+
+// Every query closes its dataset first: opening an open dataset does nothing,
+// and the dataset may still hold the answer to whoever asked before. Both the
+// close (its reset request) and the open wait on the server.
+bool TFormDravelin::RunQuery(remote::TClientDataSet& dataSet, const std::string& statement,
+                             unsigned customer) {
+    dataSet.Close();
+    if (!StillFor(customer))
+        return false;
+    dataSet.CommandText = statement;
+    dataSet.Open();
+    return StillFor(customer);
+}
+
 void TFormDravelin::FormShow(forms::TComponent*) {
     DdeClientItem1->SetDdeItem("DdeServerSaleItem1");
 }
 
 void TFormDravelin::DdeClientItem1Change(forms::TComponent*) {
-    const forms::TStringList& lines = DdeClientItem1->Lines;
-    if (lines.Count() == 0)
+    if (DdeClientItem1->Lines.Count() == 0)
         return;
+    RunServerWork([this] { FollowAnnouncedText(); });
+}
+
+void TFormDravelin::FollowAnnouncedText() {
+    const forms::TStringList& lines = DdeClientItem1->Lines;
     const std::string customerCode = lines.Strings(0);
     const bool hasBarcode = lines.Count() >= 2;
     const std::string barcode = hasBarcode ? lines.Strings(1) : std::string();
 
     bsSkinEdit1->SetText(customerCode); // its change handling runs to its end in here
-    if (IsCloseCommand(customerCode))
+    if (IsCloseCommand(customerCode) || shutDown_)
         return;
 
-    RunQuery(*ClientDataSet1, CustomerNameStatement(customerCode));
+    const unsigned customer = customerChanges_;
+    if (!RunQuery(*ClientDataSet1, CustomerNameStatement(customerCode), customer))
+        return;
     bsSkinEdit2->SetText(ColumnText(*ClientDataSet1, 0));
     // A text of one line carries no barcode: the field keeps what it shows.
     if (hasBarcode)
@@ -120,6 +172,7 @@ void TFormDravelin::DdeClientItem1Change(forms::TComponent*) {
 }
 
 void TFormDravelin::bsSkinEdit1Change(forms::TComponent*) {
+    ++customerChanges_;
     if (IsCloseCommand(bsSkinEdit1->Text())) {
         Shutdown();
         return;
@@ -128,15 +181,28 @@ void TFormDravelin::bsSkinEdit1Change(forms::TComponent*) {
 }
 
 void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {
-    if (IsCloseCommand(bsSkinEdit1->Text())) {
+    if (serverWorkRunning_) {
+        lookupAsked_ = true;
+        return;
+    }
+    RunServerWork([this] { LookUpPriceHistory(); });
+}
+
+void TFormDravelin::LookUpPriceHistory() {
+    const std::string customerCode = bsSkinEdit1->Text();
+    if (IsCloseCommand(customerCode)) {
         Shutdown();
         return;
     }
+    if (shutDown_)
+        return;
+    const unsigned customer = customerChanges_;
     forms::TTreeNodes& items = bsSkinTreeView1->Items;
     const forms::TTreeUpdate oneRepaint(items);
     items.Clear();
 
-    RunQuery(*ClientDataSet1, ProductStatement(bsSkinEdit1->Text(), bsSkinEdit3->Text()));
+    if (!RunQuery(*ClientDataSet1, ProductStatement(customerCode, bsSkinEdit3->Text()), customer))
+        return;
     if (ClientDataSet1->RecordCount() == 0)
         return;
     for (; !ClientDataSet1->Eof(); ClientDataSet1->Next()) {
@@ -146,8 +212,9 @@ void TFormDravelin::bsSkinEdit3ButtonClick(forms::TComponent*) {
 
     const std::vector<forms::TTreeNode*> productNodes = items.TopLevel();
     for (forms::TTreeNode* product : productNodes) {
-        RunQuery(*ClientDataSet2,
-                 SaleLineStatement(ProductIdOfNode(product->Text()), bsSkinEdit1->Text()));
+        if (!RunQuery(*ClientDataSet2,
+                      SaleLineStatement(ProductIdOfNode(product->Text()), customerCode), customer))
+            return;
         if (ClientDataSet2->RecordCount() == 0)
             continue;
         for (; !ClientDataSet2->Eof(); ClientDataSet2->Next()) {
@@ -165,6 +232,7 @@ void TFormDravelin::bsSkinEdit3KeyDown(forms::TComponent* sender, std::uint16_t&
 }
 
 void TFormDravelin::Shutdown() {
+    shutDown_ = true;
     DdeClientConv1->CloseLink();
     DCOMConnection1->SetConnected(false);
     forms::Application->Terminate();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lib/dde/DdeClientConv.h"
@@ -57,6 +58,19 @@ public:
     forms::TNotifyEvent NotifyHandler(const std::string& name) override;
     forms::TKeyEvent KeyHandler(const std::string& name) override;
     void BindField(const std::string& name, forms::TComponent* component) override;
+
+private:
+    // The server work, one at a time (see FrmDravelin.cpp).
+    void RunServerWork(const std::function<void()>& work);
+    void FollowAnnouncedText();
+    void LookUpPriceHistory();
+    bool RunQuery(remote::TClientDataSet& dataSet, const std::string& statement, unsigned customer);
+    bool StillFor(unsigned customer) const;
+
+    bool serverWorkRunning_ = false;
+    bool lookupAsked_ = false; // Enter or the button while server work ran
+    bool shutDown_ = false;
+    unsigned customerChanges_ = 0;
 };
 
 extern TFormDravelin* FormDravelin;

@@ -49,14 +49,16 @@ size_t CountStarting(const std::vector<std::string>& lines, const char* head) {
         lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; }));
 }
 
-// Does `act` from a thread of its own once the server's log holds `calls`
-// data requests, that is while the window waits on the next one.
+// Does `act` from a thread of its own halfway through the server's delay of
+// the call after the first `calls` data requests in its log: each line is
+// written as the server answers, so the window then waits on the next call.
 class Midway {
 public:
     Midway(const testsupport::AppServerLog& log, size_t calls, std::function<void()> act)
         : thread_([this, &log, calls, act = std::move(act)] {
               for (int waited = 0; waited < 20000; waited += 5) {
                   if (log.CallLines().size() >= calls) {
+                      Sleep(kDelayMs / 2);
                       act();
                       acted_ = true;
                       return;
@@ -97,10 +99,10 @@ public: // the cases below reach the window from plain functions
                           kFive + "' FROM n");
         session_->Execute(numbers + "INSERT INTO DRAVELIN SELECT c, " + id +
                           ", i + 0.5 FROM n, (SELECT 'C0001' AS c UNION SELECT 'C0002')");
-        session_->Execute(numbers + "INSERT INTO SAL_SUB SELECT '2025-0' || k || '-15 10:30:00', k, i, " +
-                          id +
-                          ", c FROM n, (SELECT 1 AS k UNION SELECT 2 UNION SELECT 3), "
-                          "(SELECT 'C0001' AS c UNION SELECT 'C0002') WHERE k <= i % 3 + 1");
+        session_->Execute(
+            numbers + "INSERT INTO SAL_SUB SELECT '2025-0' || k || '-15 10:30:00', k, i, " + id +
+            ", c FROM n, (SELECT 1 AS k UNION SELECT 2 UNION SELECT 3), "
+            "(SELECT 'C0001' AS c UNION SELECT 'C0002') WHERE k <= i % 3 + 1");
     }
     static void TearDownTestSuite() {
         delete session_;
@@ -181,6 +183,9 @@ TEST_F(MainRoadInterruptTest, WhatArrivesWhileALookupWaitsNeverMixesTwoCustomers
         calls.insert(calls.end(), more.begin(), more.end());
         return calls;
     };
+    // A second lookup finds the last sale-line query's answer still open.
+    std::vector<std::string> again = full1.calls;
+    again.insert(again.begin() + 2, "reset P2");
     const std::vector<std::string> nameOf2 = {"reset P3", "P3 " + CustomerNameStatement("C0002")};
     // Up to the first product's sale lines: with the fourth call answered the
     // window waits on the second product's sale-line query, with the fifth on
@@ -255,7 +260,7 @@ TEST_F(MainRoadInterruptTest, WhatArrivesWhileALookupWaitsNeverMixesTwoCustomers
          [](MainRoadInterruptTest& t) {
              PostMessageA(t.Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
          },
-         then(full1.calls, full1.calls),
+         then(full1.calls, again),
          {"C0001", kName1, kFive},
          full1.tree,
          false},
