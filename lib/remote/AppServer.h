@@ -21,6 +21,10 @@ enum AppServerDispId : DISPID {
     kDispAS_Execute = 20000006,
 };
 
+// AS_GetRecords is slot 8 of the vtable below: IUnknown's 3, IDispatch's 4,
+// then AS_ApplyUpdates.
+constexpr int kGetRecordsSlot = 8;
+
 // The [out, retval] result of each method is its last pointer parameter.
 struct IAppServer : public IDispatch {
     virtual HRESULT STDMETHODCALLTYPE AS_ApplyUpdates(BSTR providerName, VARIANT delta,

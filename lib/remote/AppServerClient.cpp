@@ -25,6 +25,69 @@ std::string TakeDescription(EXCEPINFO& info) {
     return description;
 }
 
+// Releases what an ITypeInfo lent, whatever leaves the scope.
+struct TypeAttr {
+    ITypeInfo* info;
+    TYPEATTR* attr = nullptr;
+    explicit TypeAttr(ITypeInfo* i) : info(i) {
+        if (FAILED(info->GetTypeAttr(&attr)))
+            attr = nullptr;
+    }
+    ~TypeAttr() {
+        if (attr)
+            info->ReleaseTypeAttr(attr);
+    }
+};
+
+// The vtable offset that `info` (an interface, or the interface it inherits
+// from, however deep) gives the method `id`; -1 when it has none.
+long VtableOffsetOf(ITypeInfo* info, MEMBERID id, int depth = 0) {
+    const TypeAttr type(info);
+    if (!type.attr || type.attr->typekind != TKIND_INTERFACE || depth > 8)
+        return -1;
+    for (UINT i = 0; i < type.attr->cFuncs; ++i) {
+        FUNCDESC* func = nullptr;
+        if (FAILED(info->GetFuncDesc(i, &func)))
+            continue;
+        const long offset = func->memid == id ? func->oVft : -1;
+        info->ReleaseFuncDesc(func);
+        if (offset >= 0)
+            return offset;
+    }
+    HREFTYPE base = 0;
+    ComPtr<ITypeInfo> baseInfo;
+    if (type.attr->cImplTypes == 0 || FAILED(info->GetRefTypeOfImplType(0, &base)) ||
+        FAILED(info->GetRefTypeInfo(base, baseInfo.GetAddressOf())))
+        return -1;
+    return VtableOffsetOf(baseInfo.Get(), id, depth + 1);
+}
+
+// Whether the object's own type information puts AS_GetRecords where this
+// client calls it. A dual interface's dispatch side leads to its vtable side;
+// an object without type information, or with a pure dispatch interface,
+// tells nothing, and the vtable is not trusted then.
+bool GetRecordsSlotConfirmed(IDispatch* object) {
+    UINT count = 0;
+    ComPtr<ITypeInfo> info;
+    if (FAILED(object->GetTypeInfoCount(&count)) || count == 0 ||
+        FAILED(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, info.GetAddressOf())) || !info)
+        return false;
+    bool dispatch = false;
+    {
+        const TypeAttr type(info.Get());
+        dispatch = type.attr && type.attr->typekind == TKIND_DISPATCH;
+    }
+    if (dispatch) {
+        HREFTYPE vtableSide = 0;
+        ComPtr<ITypeInfo> interfaceInfo;
+        if (FAILED(info->GetRefTypeOfImplType(-1, &vtableSide)) ||
+            FAILED(info->GetRefTypeInfo(vtableSide, interfaceInfo.GetAddressOf())))
+            return false;
+        info = interfaceInfo;
+    }
+    return VtableOffsetOf(info.Get(), kDispAS_GetRecords) == long(kGetRecordsSlot * sizeof(void*));
+}
+
 } // namespace
 
 AppServerClient::AppServerClient(IDispatch* server) : dispatch_(server) {
@@ -36,6 +99,11 @@ void AppServerClient::GetRecords(BSTR providerName, LONG count, LONG* recsOut, L
                                  BSTR commandText, VARIANT* params, VARIANT* ownerData,
                                  VARIANT* result) {
     VariantClear(result);
+    if (!slotChecked_) {
+        slotChecked_ = true;
+        if (appServer_ && !GetRecordsSlotConfirmed(dispatch_.Get()))
+            appServer_.Reset();
+    }
     if (appServer_) {
         HRESULT hr = appServer_->AS_GetRecords(providerName, count, recsOut, options, commandText,
                                                params, ownerData, result);

@@ -1,5 +1,6 @@
-// One dataset's hold on the application server object: early-bound through
-// IAppServer when the object offers it, else late-bound through
+// The datasets' hold on the application server object: early-bound through
+// IAppServer when the object offers it and its type information puts
+// AS_GetRecords in the slot this client calls, else late-bound through
 // IDispatch::Invoke by DISPID. Failing calls raise EOleException with the
 // server's description (IErrorInfo or EXCEPINFO).
 #pragma once
@@ -21,6 +22,8 @@ public:
 
 private:
     [[noreturn]] void RaiseVtableError(HRESULT code);
+
+    bool slotChecked_ = false; // at the first call
 
     Microsoft::WRL::ComPtr<IAppServer> appServer_;
     Microsoft::WRL::ComPtr<IDispatch> dispatch_;

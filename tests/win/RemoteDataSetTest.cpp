@@ -1,19 +1,24 @@
 // The remote-data layer against server objects in this process: they reach
 // what the real server cannot (an object without IAppServer or without
-// IDispatch, broken answers, an error description through a vtable call
-// without marshaling, counting the objects made and released).
+// IDispatch, type information that puts AS_GetRecords elsewhere or none,
+// broken answers, an error description through a vtable call without
+// marshaling, a disconnect while a call waits, counting the objects made and
+// released).
 #include "lib/forms/Exceptions.h"
 #include "lib/remote/AppServer.h"
 #include "lib/remote/ClientDataSet.h"
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
 #include "lib/remote/DataPacket.h"
+#include "lib/remote/ResultPacket.h"
 #include "tests/win/support/InProcessClass.h"
 #include "tests/win/support/RaisedText.h"
+#include "tests/win/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,13 +54,38 @@ struct World {
     std::vector<Call> calls;
     int objectsMade = 0;
     int objectsAlive = 0;
+    int typeInfoAsked = 0;
+    std::function<void()> duringCall; // runs inside each call, as a message would
 };
 World world;
 
-enum class Shape { AppServer, DispatchOnly, NoDispatch };
+// AppServer: IAppServer with the real server's type information. MovedSlot:
+// the same vtable, with type information that puts AS_GetRecords in another
+// slot. NoTypeInfo: the same vtable, no type information.
+enum class Shape { AppServer, MovedSlot, NoTypeInfo, DispatchOnly, NoDispatch };
+
+bool HasVtable(Shape shape) {
+    return shape == Shape::AppServer || shape == Shape::MovedSlot || shape == Shape::NoTypeInfo;
+}
+
+// The interface's type information from a type library file: KestroCom.exe's
+// own, or the test's moved one.
+ITypeInfo* TypeInfoFrom(const char* file, const IID& iid) {
+    ITypeLib* library = nullptr;
+    ITypeInfo* info = nullptr;
+    if (SUCCEEDED(LoadTypeLibEx(BString(testpaths::Program(file)).Get(), REGKIND_NONE, &library))) {
+        library->GetTypeInfoOfGuid(iid, &info);
+        library->Release();
+    }
+    return info;
+}
+const IID kMovedAppServer = {
+    0x6C2F4E81, 0x3B5A, 0x4D97, {0x8E, 0x0C, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x6F}};
 
 HRESULT Answer(const Call& call, VARIANT* result) {
     world.calls.push_back(call);
+    if (world.duringCall)
+        world.duringCall();
     VariantInit(result);
     switch (world.script.answer) {
     case Script::Answer::Bytes: {
@@ -106,9 +136,9 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         *out = nullptr;
         if (iid == IID_IUnknown || (iid == IID_IDispatch && shape_ != Shape::NoDispatch) ||
-            (iid == IID_IAppServer && shape_ == Shape::AppServer))
+            (iid == IID_IAppServer && HasVtable(shape_)))
             *out = static_cast<IAppServer*>(this);
-        else if (iid == IID_ISupportErrorInfo && shape_ == Shape::AppServer)
+        else if (iid == IID_ISupportErrorInfo && HasVtable(shape_))
             *out = static_cast<ISupportErrorInfo*>(this);
         if (*out == nullptr)
             return E_NOINTERFACE;
@@ -128,10 +158,17 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
+        *count = TypeInfo() ? 1 : 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
+        ++world.typeInfoAsked;
+        *info = index == 0 ? TypeInfo() : nullptr;
+        if (!*info)
+            return DISP_E_BADINDEX;
+        (*info)->AddRef();
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
         return E_NOTIMPL;
     }
@@ -196,11 +233,19 @@ public:
     }
 
 private:
+    ITypeInfo* TypeInfo() const {
+        static ITypeInfo* const real = TypeInfoFrom("KestroCom.exe", IID_IAppServer);
+        static ITypeInfo* const moved = TypeInfoFrom("MovedAppServer.tlb", kMovedAppServer);
+        return shape_ == Shape::AppServer ? real : shape_ == Shape::MovedSlot ? moved : nullptr;
+    }
+
     Shape shape_;
     ULONG references_ = 0;
 };
 
 const char kAppServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C01}";
+const char kMovedSlotClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C04}";
+const char kNoTypeInfoClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C05}";
 const char kDispatchOnlyClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C02}";
 const char kNoDispatchClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C03}";
 const char kUnregisteredClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9CFF}";
@@ -209,6 +254,10 @@ const char* ClassOf(Shape shape) {
     switch (shape) {
     case Shape::AppServer:
         return kAppServerClass;
+    case Shape::MovedSlot:
+        return kMovedSlotClass;
+    case Shape::NoTypeInfo:
+        return kNoTypeInfoClass;
     case Shape::DispatchOnly:
         return kDispatchOnlyClass;
     case Shape::NoDispatch:
@@ -252,7 +301,8 @@ protected:
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         world = World{};
         world.script.bytes = SalesPacket();
-        for (Shape shape : {Shape::AppServer, Shape::DispatchOnly, Shape::NoDispatch}) {
+        for (Shape shape : {Shape::AppServer, Shape::MovedSlot, Shape::NoTypeInfo,
+                            Shape::DispatchOnly, Shape::NoDispatch}) {
             classes_.push_back(
                 std::make_unique<InProcessClass>(ClassOf(shape), [shape](REFIID iid, void** out) {
                     return FakeServer::Make(shape, iid, out);
@@ -445,6 +495,102 @@ TEST_P(BothPaths, NoResetCallPacketIsClosedWithoutReset) {
     w.dataSet.Open();
     w.dataSet.Close();
     EXPECT_EQ(3u, world.calls.size());
+}
+
+// A disconnect while a call waits on the server (a shutdown run by a message
+// that the wait dispatched): the call keeps its own hold on the object, ends
+// normally, and the object goes once it has returned.
+TEST_P(BothPaths, ADisconnectWhileACallWaitsLetsTheCallEndAndThenLetsGo) {
+    Window w(GetParam());
+    int aliveInside = -1;
+    world.duringCall = [&] {
+        w.connection.SetConnected(false);
+        aliveInside = world.objectsAlive;
+    };
+    w.dataSet.Open();
+    EXPECT_EQ(1, aliveInside) << "released under the running call";
+    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_TRUE(w.dataSet.Active());
+    EXPECT_EQ(2, w.dataSet.RecordCount());
+    w.dataSet.Close();
+    EXPECT_EQ(1u, world.calls.size()) << "the dataset let go of the object: no reset";
+
+    // The same while the reset of a Close waits.
+    world.duringCall = nullptr;
+    w.dataSet.Open();
+    aliveInside = -1;
+    world.duringCall = [&] {
+        w.connection.SetConnected(false);
+        aliveInside = world.objectsAlive;
+    };
+    w.dataSet.Close();
+    ASSERT_EQ(3u, world.calls.size());
+    EXPECT_EQ(2, world.calls[2].options);
+    EXPECT_EQ(1, aliveInside);
+    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_FALSE(w.dataSet.Active());
+}
+
+// The vtable is called only when the object's type information confirms the
+// slot of AS_GetRecords; the type information is asked for once per object.
+TEST_F(RemoteTest, TheVtableIsCalledOnlyWhereTheTypeInformationPutsGetRecords) {
+    const struct {
+        Shape shape;
+        bool earlyBound;
+        int typeInfoAsked;
+    } cases[] = {
+        {Shape::AppServer, true, 1}, {Shape::MovedSlot, false, 1}, {Shape::NoTypeInfo, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ClassOf(c.shape));
+        world.calls.clear();
+        world.typeInfoAsked = 0;
+        Window w(c.shape);
+        TClientDataSet second;
+        second.SetRemoteServer(&w.connection);
+        w.dataSet.Open();
+        second.Open();
+        w.dataSet.Close();
+        w.dataSet.Open();
+        ASSERT_EQ(4u, world.calls.size());
+        for (const Call& call : world.calls)
+            EXPECT_EQ(c.earlyBound, call.earlyBound);
+        EXPECT_EQ(2, w.dataSet.RecordCount());
+        EXPECT_EQ(c.typeInfoAsked, world.typeInfoAsked);
+    }
+}
+
+// What the dataset's Open decodes: every failure is "Invalid data packet",
+// and the array is unlocked again (a locked array cannot be destroyed).
+TEST_F(RemoteTest, EveryFailureToDecodeIsAnInvalidPacketAndLeavesTheArrayUnlocked) {
+    std::vector<uint8_t> cut = SalesPacket();
+    cut.resize(cut.size() - 3);
+    // No columns, so each row takes one byte and a row count as large as the
+    // bytes passes the size check, but more rows than a vector can hold.
+    const size_t rows = std::vector<Row>().max_size() + 1;
+    std::vector<uint8_t> header = WriteDataPacket({}, {});
+    const uint32_t count = static_cast<uint32_t>(rows);
+    std::memcpy(&header[14], &count, sizeof count);
+    const struct {
+        const char* what;
+        const std::vector<uint8_t>& bytes;
+        size_t size;
+    } cases[] = {{"cut in the rows", cut, cut.size()},
+                 {"more rows than can be held", header, header.size() + rows}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(c.size));
+        ASSERT_NE(nullptr, array);
+        void* data = nullptr;
+        ASSERT_EQ(S_OK, SafeArrayAccessData(array, &data));
+        std::memcpy(data, c.bytes.data(), c.bytes.size());
+        SafeArrayUnaccessData(array);
+        VARIANT result;
+        result.vt = VT_ARRAY | VT_UI1;
+        result.parray = array;
+        EXPECT_EQ("EDatabaseError: Invalid data packet",
+                  RaisedText([&] { ReadResultPacket(result); }));
+        EXPECT_EQ(S_OK, SafeArrayDestroy(array));
+    }
 }
 
 TEST_F(RemoteTest, DestroyedDataSetSendsNoResetAndLetsGoOfTheServer) {
