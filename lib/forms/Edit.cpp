@@ -1,9 +1,23 @@
 #include "lib/forms/Edit.h"
 
+#include <commctrl.h>
+
 namespace forms {
 
 namespace {
 constexpr int kButtonId = 1;
+
+// The button never keeps the keyboard focus: the press hands it on to the
+// field at once, and the click follows on the release, so what the clerk
+// types next goes to the field.
+LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+    if (message == WM_SETFOCUS) {
+        SetFocus(GetParent(button));
+        return 0;
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
 
 TShiftState CurrentShift() {
     TShiftState shift = 0;
@@ -44,6 +58,7 @@ void TbsSkinEdit::HandleCreated() {
     button_ = CreateWindowExA(
         0, "BUTTON", "...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - side, 0, side,
         side, Handle(), reinterpret_cast<HMENU>(kButtonId), GetModuleHandleA(nullptr), nullptr);
+    SetWindowSubclass(button_, &ButtonProc, 0, 0);
     SendMessageA(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 1));
 }
 
@@ -95,7 +110,8 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: {
         LRESULT result = TWinControl::WndProc(message, wParam, lParam);
-        if (AutoSelect)
+        // Handed on by its own button, the field keeps its selection as it was.
+        if (AutoSelect && reinterpret_cast<HWND>(wParam) != button_)
             SendMessageA(Handle(), EM_SETSEL, 0, -1);
         return result;
     }

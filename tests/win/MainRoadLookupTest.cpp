@@ -20,6 +20,7 @@
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/ScriptedAppServer.h"
 #include "tests/win/support/ServerCalls.h"
+#include "tests/win/support/SyntheticInput.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tests/win/support/WindowProbe.h"
 
@@ -222,6 +223,39 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
     EXPECT_EQ(queries.size(), 5u * 6) << "five lookups of 1 + 5 queries";
     for (size_t i = 0; i < queries.size(); ++i)
         EXPECT_EQ(queries[i].provider, i % 6 == 0 ? "DataSetProvider3" : "DataSetProvider2") << i;
+}
+
+// A real click on the barcode field's button while the customer code field
+// has the focus: the barcode field takes the focus and the lookup runs; the
+// button never keeps it, so keys typed next, Enter too, reach the field.
+TEST_F(MainRoadLookupTest, TheButtonClickedLooksUpAndTheFieldKeepsTheKeyboard) {
+    TFormDravelin& form = form_->Form();
+    SetForegroundWindow(form.Handle());
+    form.bsSkinEdit1->SetFocus();
+    form_->App().ProcessMessages();
+    ASSERT_EQ(GetFocus(), form.bsSkinEdit1->Handle());
+    SetBarcode(kFiveProducts);
+    const std::vector<TreeItem> five = ExpectedTree(kFiveProducts);
+    server_->Clear();
+
+    testsupport::ClickCentre(form.bsSkinEdit3->ButtonHandle());
+    ASSERT_TRUE(form_->PumpUntil([&] { return Tree() == five; }, 5000));
+    EXPECT_EQ(GetFocus(), form.bsSkinEdit3->Handle());
+    EXPECT_EQ(testsupport::ServerQueries(*server_).size(), 6u);
+
+    const std::vector<TreeItem> two = ExpectedTree(kTwoProducts);
+    server_->Clear();
+    testsupport::PressKey(VK_END);
+    for (size_t i = 0; i < std::string(kFiveProducts).size(); ++i)
+        testsupport::PressKey(VK_BACK);
+    testsupport::TypeKeys(kTwoProducts);
+    testsupport::PressKey(VK_RETURN);
+    ASSERT_TRUE(form_->PumpUntil([&] { return Tree() == two; }, 5000));
+    EXPECT_EQ(Field(form.bsSkinEdit3), kTwoProducts);
+    EXPECT_EQ(GetFocus(), form.bsSkinEdit3->Handle());
+    std::vector<ServerCall> queries = testsupport::ServerQueries(*server_);
+    ASSERT_EQ(queries.size(), 3u);
+    EXPECT_EQ(queries[0].text, ProductStatement(kCustomer, kTwoProducts));
 }
 
 // Ids that don't fit the node, and a barcode nobody has: what the node shows,
