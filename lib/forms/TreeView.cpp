@@ -61,6 +61,15 @@ void TTreeNodes::InsertItem(TTreeNode& node) {
         SendMessageA(tree_.Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
+bool TTreeNodes::KeepEditedText(void* item, const std::string& text) {
+    for (const auto& node : all_)
+        if (node->item_ == item) {
+            node->text_ = text;
+            return true;
+        }
+    return false;
+}
+
 TbsSkinTreeView::TbsSkinTreeView(TComponent* owner) : TWinControl(owner) {
     TabStop = true;
     Color = clWindow;
@@ -78,6 +87,19 @@ HWND TbsSkinTreeView::CreateWindowHandle(HWND parentWindow) {
     if (window)
         Subclass(window);
     return window;
+}
+
+// An in-place edit that ends with a text keeps it, in the node and the control;
+// one cancelled (no text) changes nothing.
+bool TbsSkinTreeView::Notify(NMHDR* header, LRESULT& result) {
+    if (header->code != TVN_ENDLABELEDITA)
+        return false;
+    const TVITEMA& item = reinterpret_cast<NMTVDISPINFOA*>(header)->item;
+    result = FALSE;
+    if (item.pszText == nullptr)
+        return true;
+    result = Items.KeepEditedText(item.hItem, item.pszText) ? TRUE : FALSE;
+    return true;
 }
 
 void TbsSkinTreeView::HandleCreated() {

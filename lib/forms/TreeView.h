@@ -1,6 +1,6 @@
 // TbsSkinTreeView in its plain look: the system tree view with buttons, lines
-// and root lines, tool tips, in-place editing, the selection hidden without
-// the focus; its nodes as TTreeNodes.
+// and root lines, tool tips, in-place editing (an edited text is kept), the
+// selection hidden without the focus; its nodes as TTreeNodes.
 #pragma once
 
 #include <memory>
@@ -51,6 +51,8 @@ private:
     friend class TbsSkinTreeView;
     TTreeNode* Insert(TTreeNode* parent, const std::string& text);
     void InsertItem(TTreeNode& node);
+    // The node of the control's `item` takes `text`; false when none is.
+    bool KeepEditedText(void* item, const std::string& text);
 
     TbsSkinTreeView& tree_;
     int updateCount_ = 0;
@@ -89,6 +91,7 @@ public:
 protected:
     HWND CreateWindowHandle(HWND parentWindow) override;
     void HandleCreated() override;
+    bool Notify(NMHDR* header, LRESULT& result) override;
 };
 
 } // namespace forms

@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -19,6 +20,9 @@
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/MessagePump.h"
+#include "tests/win/support/SyntheticInput.h"
+#include "tests/win/support/TreeItemOps.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -322,6 +326,60 @@ TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
     }
     form_->SelectNext(form_->bsSkinEdit1, false);
     EXPECT_EQ(GetFocus(), form_->bsSkinTreeView1->Handle());
+}
+
+// A node's text edited in place as the clerk does it: a click selects the
+// node, a second click on its label opens the edit, Enter keeps the typed text
+// (in the control and in the node), Esc gives the edit up.
+TEST_F(FormWindowTest, ANodeTextEditedInPlaceIsKept) {
+    form_->Show();
+    SetForegroundWindow(form_->Handle());
+    forms::TTreeNodes& items = form_->bsSkinTreeView1->Items;
+    items.Clear();
+    forms::TTreeNode* product = items.Add("P1,First,$1");
+    items.AddChild(product, "2025/1/2,1,4.75");
+    items.Add("P2,Second,$2");
+    Pump();
+    HWND tree = form_->bsSkinTreeView1->Handle();
+    auto label = [&](int index) {
+        LRESULT item = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        if (index == 1)
+            item = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, item);
+        RECT rect{};
+        std::memcpy(&rect, &item, sizeof item); // the item goes in, its label's rectangle out
+        SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+        POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(tree, &middle);
+        return middle;
+    };
+    auto openEdit = [&](int index) {
+        testsupport::ClickAt(label(index));
+        testsupport::PumpMessagesFor(GetDoubleClickTime() +
+                                     100); // so that the next click is no double click
+        testsupport::ClickAt(label(index));
+        // The control opens the edit once a double click can no longer come.
+        return testsupport::PumpMessagesUntil(
+            [&] { return SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0) != 0; },
+            static_cast<int>(GetDoubleClickTime()) + 2000);
+    };
+
+    ASSERT_TRUE(openEdit(0));
+    testsupport::TypeKeys("NEW");
+    testsupport::PressKey(VK_RETURN);
+    testsupport::PumpMessagesFor(100);
+    EXPECT_EQ(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0), 0);
+    const std::vector<testsupport::TreeItem> edited = {
+        {"new", 0}, {"2025/1/2,1,4.75", 1}, {"P2,Second,$2", 0}};
+    EXPECT_EQ(testsupport::ReadTree(tree), edited);
+    EXPECT_EQ(product->Text(), "new");
+
+    ASSERT_TRUE(openEdit(1));
+    testsupport::TypeKeys("GONE");
+    testsupport::PressKey(VK_ESCAPE);
+    testsupport::PumpMessagesFor(100);
+    EXPECT_EQ(testsupport::ReadTree(tree), edited);
+    EXPECT_EQ(items.TopLevel()[1]->Text(), "P2,Second,$2");
+    items.Clear();
 }
 
 TEST_F(FormWindowTest, ProgramTextRunsOnChangeInsideTheSetterOnlyWhenBytesDiffer) {
