@@ -5,7 +5,9 @@
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/Finalization.h"
 
+#include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace dde {
@@ -18,10 +20,10 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
 class Machinery {
 public:
     Machinery() {
-        if (DdeInitializeA(&instance, Callback,
-                           APPCMD_CLIENTONLY | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS,
-                           0) != DMLERR_NO_ERROR)
-            instance = 0;
+        initializeError = DdeInitializeA(
+            &instance, Callback,
+            APPCMD_CLIENTONLY | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS, 0);
+        if (initializeError != DMLERR_NO_ERROR) instance = 0;
         forms::AddFinalization(&End);
     }
     ~Machinery() { End(); }
@@ -30,6 +32,7 @@ public:
     static void End();
 
     DWORD instance = 0;
+    UINT initializeError = DMLERR_NO_ERROR;
     int callbackDepth = 0;
     HWND deferredWindow = nullptr;       // receives kDisconnectDeferred
     std::vector<HCONV> toDisconnect;     // closed inside the callback, not yet disconnected
@@ -129,6 +132,19 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
         return type == XTYP_ADVDATA ? reinterpret_cast<HDDEDATA>(DDE_FACK) : nullptr;
     }
 }
+
+// DDEML is initialised with the class library, before the program block, so
+// that a failure ends the program there (the run-time error box, code 217)
+// instead of leaving every connect to fail unseen. A process that never runs
+// that start (a test) initialises it at its first use.
+void Start() {
+    const Machinery& m = TheMachinery();
+    if (m.instance) return;
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", m.initializeError);
+    throw forms::Exception(std::string("DDEML could not be initialised (error ") + code + ")");
+}
+const bool kStartsWithTheClassLibrary = (forms::AddInitialization(&Start), true);
 
 }  // namespace
 

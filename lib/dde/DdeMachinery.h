@@ -1,7 +1,9 @@
 // The process's one DDEML client instance, as the class library's DDE
-// machinery keeps it: made the first time a conversation needs it, ended when
-// the process ends (after the window). Its callback routes each notification
-// to the conversation it belongs to.
+// machinery keeps it: made by the class library's start (a failure there ends
+// the program with the run-time error box), or in a process that never runs
+// that start the first time a conversation needs it; ended when the process
+// ends (after the window). Its callback routes each notification to the
+// conversation it belongs to.
 #pragma once
 
 #include "lib/dde/DdeApi.h"
@@ -12,7 +14,8 @@ namespace dde {
 
 class TDdeClientConv;
 
-// The instance id; 0 when DDEML could not be initialised (every connect then fails).
+// The instance id; 0 when DDEML could not be initialised (every connect then
+// fails; the program itself never gets that far).
 DWORD Instance();
 
 // Conversations open on this instance, so that the callback finds the component.

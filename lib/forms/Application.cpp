@@ -199,6 +199,7 @@ int RunProgram(void (*block)()) {
     TApplication* application = nullptr;
     try {
         application = new TApplication;
+        RunInitializations();
     } catch (...) {
         const void* address = nullptr;
         try {

@@ -9,7 +9,19 @@ std::vector<void (*)()>& Pending() {
     static std::vector<void (*)()> pending;
     return pending;
 }
+std::vector<void (*)()>& Starting() {
+    static std::vector<void (*)()> starting;
+    return starting;
+}
 }  // namespace
+
+void AddInitialization(void (*initialize)()) { Starting().push_back(initialize); }
+
+void RunInitializations() {
+    std::vector<void (*)()> starting;
+    starting.swap(Starting());
+    for (void (*initialize)() : starting) initialize();
+}
 
 void AddFinalization(void (*finalize)()) { Pending().push_back(finalize); }
 
