@@ -86,8 +86,7 @@ void TFormDravelin::BindField(const std::string& name, forms::TComponent* c) {
 //   text) runs one piece at a time, inside RunServerWork. It holds the
 //   manager's notifications, which the DDE layer handles once the work is
 //   over; Enter or the button meanwhile is noted, and the lookup runs once the
-//   work is over. So no dataset is closed or reopened inside its own Open and
-//   no node is cleared under the lookup that is adding to it.
+//   work is over. So no dataset is closed or reopened inside its own Open.
 // - A change of the customer code that still arrives (WM_SETTEXT from another
 //   program, a paste, a key) is handled at once, as always: it empties the tree
 //   or shuts down. The running work asks StillFor after every server call and

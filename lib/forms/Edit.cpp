@@ -111,7 +111,8 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS: {
         LRESULT result = TWinControl::WndProc(message, wParam, lParam);
         // Handed on by its own button, the field keeps its selection as it was.
-        if (AutoSelect && reinterpret_cast<HWND>(wParam) != button_)
+        const bool fromOwnButton = button_ && reinterpret_cast<HWND>(wParam) == button_;
+        if (AutoSelect && !fromOwnButton)
             SendMessageA(Handle(), EM_SETSEL, 0, -1);
         return result;
     }

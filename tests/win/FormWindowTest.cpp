@@ -304,7 +304,11 @@ TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
         throw forms::Exception("Invalid data packet");
     };
     BoxWatcher watcher;
-    PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
+    // The button's click notification alone: a press would hand the focus to
+    // the field, and the Tab test below wants the window's first activation.
+    HWND button = barcode->ButtonHandle();
+    PostMessageA(barcode->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
     Pump(); // the click, the box inside it, and on
     EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));

@@ -193,87 +193,53 @@ TEST_F(MainRoadInterruptTest, WhatArrivesWhileALookupWaitsNeverMixesTwoCustomers
     const std::vector<TreeItem> linesOfOne = LinesUpTo(full1.tree, 1);
     const std::vector<TreeItem> linesOfTwo = LinesUpTo(full1.tree, 2);
 
-    enum class Start { Enter, Announce };
+    // What arrives, each from a thread of the test: Quendal told to announce a
+    // text, the code field set by WM_SETTEXT, Enter posted to the barcode field.
+    using Act = std::function<void(MainRoadInterruptTest&)>;
+    auto announce = [](const char* code, const char* barcode = kFive) -> Act {
+        return [code, barcode](MainRoadInterruptTest&) {
+            manager_->SetItem(std::string(code) + "\r\n" + barcode + "\r\n");
+        };
+    };
+    auto setCode = [](const char* code) -> Act {
+        return [code](MainRoadInterruptTest& t) {
+            testsupport::SetControlText(t.Form().bsSkinEdit1->Handle(), code);
+        };
+    };
+    const Act enter = [](MainRoadInterruptTest& t) {
+        PostMessageA(t.Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
+    };
+
     const struct {
         const char* what;
-        Start start;
+        Act start;
         size_t after; // calls in the log when it arrives
-        std::function<void(MainRoadInterruptTest&)> act;
+        Act act;
         std::vector<std::string> calls;
         std::vector<std::string> fields;
         std::vector<TreeItem> tree;
         bool shutDown;
     } cases[] = {
-        {"a new customer announced: handled once the lookup is over",
-         Start::Enter,
-         4,
-         [](MainRoadInterruptTest&) {
-             manager_->SetItem(std::string("C0002\r\n") + kFive + "\r\n");
-         },
-         then(full1.calls, nameOf2),
-         {"C0002", kName2, kFive},
-         {},
-         false},
-        {"close announced: the shutdown once the lookup is over",
-         Start::Enter,
-         4,
-         [](MainRoadInterruptTest&) {
-             manager_->SetItem(std::string("close\r\n") + kFive + "\r\n");
-         },
-         full1.calls,
-         {"close", kName1, kFive},
-         full1.tree,
-         true},
-        {"a new code set from another thread: the lookup stops",
-         Start::Enter,
-         4,
-         [](MainRoadInterruptTest& t) {
-             testsupport::SetControlText(t.Form().bsSkinEdit1->Handle(), "C0002");
-         },
-         first(full1, 5),
-         {"C0002", kName1, kFive},
-         {},
-         false},
-        {"close set from another thread during a query: the shutdown at once",
-         Start::Enter,
-         4,
-         [](MainRoadInterruptTest& t) {
-             testsupport::SetControlText(t.Form().bsSkinEdit1->Handle(), "close");
-         },
-         first(full1, 5),
-         {"close", kName1, kFive},
-         linesOfOne,
-         true},
-        {"close set from another thread during a reset: the shutdown at once",
-         Start::Enter,
-         5,
-         [](MainRoadInterruptTest& t) {
-             testsupport::SetControlText(t.Form().bsSkinEdit1->Handle(), "close");
-         },
-         first(full1, 6),
-         {"close", kName1, kFive},
-         linesOfTwo,
-         true},
-        {"Enter again: the second lookup runs after the first",
-         Start::Enter,
-         4,
-         [](MainRoadInterruptTest& t) {
-             PostMessageA(t.Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-         },
-         then(full1.calls, again),
-         {"C0001", kName1, kFive},
-         full1.tree,
-         false},
+        // clang-format off
+        {"a new customer announced: handled once the lookup is over", enter, 4,
+         announce("C0002"), then(full1.calls, nameOf2), {"C0002", kName2, kFive}, {}, false},
+        {"close announced: the shutdown once the lookup is over", enter, 4,
+         announce("close"), full1.calls, {"close", kName1, kFive}, full1.tree, true},
+        {"a new code set from another thread: the lookup stops", enter, 4,
+         setCode("C0002"), first(full1, 5), {"C0002", kName1, kFive}, {}, false},
+        {"close set from another thread during a query: the shutdown at once", enter, 4,
+         setCode("close"), first(full1, 5), {"close", kName1, kFive}, linesOfOne, true},
+        {"close set from another thread during a reset: the shutdown at once", enter, 5,
+         setCode("close"), first(full1, 6), {"close", kName1, kFive}, linesOfTwo, true},
+        {"Enter again: the second lookup runs after the first", enter, 4,
+         enter, then(full1.calls, again), {"C0001", kName1, kFive}, full1.tree, false},
         {"Enter during the name lookup: the lookup runs after it, for the new customer",
-         Start::Announce,
-         1,
-         [](MainRoadInterruptTest& t) {
-             PostMessageA(t.Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-         },
-         then(nameOf2, full2.calls),
-         {"C0002", kName2, kFive},
-         full2.tree,
-         false},
+         announce("C0002"), 1,
+         enter, then(nameOf2, full2.calls), {"C0002", kName2, kFive}, full2.tree, false},
+        {"a new code set from another thread during the name lookup: no field is set for C0002",
+         announce("C0002", "4710063021012"), 1,
+         setCode("C0003"), nameOf2, {"C0003", kName1, kFive}, {}, false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,11 +247,7 @@ TEST_F(MainRoadInterruptTest, WhatArrivesWhileALookupWaitsNeverMixesTwoCustomers
         testsupport::BoxWatcher boxes;
         {
             Midway midway(*server_, c.after, [&] { c.act(*this); });
-            if (c.start == Start::Enter) {
-                PostMessageA(Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-            } else {
-                ASSERT_TRUE(manager_->SetItem(std::string("C0002\r\n") + kFive + "\r\n"));
-            }
+            c.start(*this);
             // Until the server has answered the last call the case expects.
             form_->PumpUntil([&] { return server_->CallLines().size() >= c.calls.size(); }, 20000);
             EXPECT_TRUE(midway.Join());
