@@ -37,10 +37,13 @@ struct TypeAttr {
         if (attr)
             info->ReleaseTypeAttr(attr);
     }
+    TypeAttr(const TypeAttr&) = delete;
+    TypeAttr& operator=(const TypeAttr&) = delete;
 };
 
-// The vtable offset that `info` (an interface, or the interface it inherits
-// from, however deep) gives the method `id`; -1 when it has none.
+// The vtable offset that `info` (an interface, or an interface it inherits
+// from, up to a depth no real interface reaches) gives the method `id`; -1
+// when it has none.
 long VtableOffsetOf(ITypeInfo* info, MEMBERID id, int depth = 0) {
     const TypeAttr type(info);
     if (!type.attr || type.attr->typekind != TKIND_INTERFACE || depth > 8)
