@@ -26,10 +26,10 @@ DataPacket ReadPacket(const VARIANT& result) {
         FAILED(SafeArrayGetLBound(result.parray, 1, &lower)) ||
         FAILED(SafeArrayGetUBound(result.parray, 1, &upper)) || upper <= kMinPacketUpperBound ||
         lower > upper)
-        throw forms::EDatabaseError(kInvalidPacket);
+        throw EDatabaseError(kInvalidPacket);
     void* data = nullptr;
     if (FAILED(SafeArrayAccessData(result.parray, &data)))
-        throw forms::EDatabaseError(kInvalidPacket);
+        throw EDatabaseError(kInvalidPacket);
     try {
         DataPacket packet = ReadDataPacket(static_cast<const uint8_t*>(data),
                                            static_cast<size_t>(upper - lower) + 1);
@@ -37,7 +37,7 @@ DataPacket ReadPacket(const VARIANT& result) {
         return packet;
     } catch (const PacketError&) {
         SafeArrayUnaccessData(result.parray);
-        throw forms::EDatabaseError(kInvalidPacket);
+        throw EDatabaseError(kInvalidPacket);
     }
 }
 
@@ -82,7 +82,7 @@ void TClientDataSet::Open() {
     if (active_)
         return;
     if (remoteServer_ == nullptr)
-        throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
+        throw EDatabaseError(Name + ": Missing data provider or data packet");
     noResetCall_ = false;
     server_ = std::make_unique<AppServerClient>(remoteServer_->AppServer());
 
@@ -96,7 +96,7 @@ void TClientDataSet::Open() {
     server_->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
                         &params, &ownerData, &result);
     if ((*result).vt == VT_NULL)
-        throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
+        throw EDatabaseError(Name + ": Missing data provider or data packet");
     DataPacket packet = ReadPacket(*result);
 
     // Read at each Open (about 14 us under Wine, next to about 1 ms for the

@@ -10,10 +10,10 @@
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/KestroComRun.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/Process.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "partners/appserver/KestroCom.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/CodePageText.h"
+#include "tools/probe/CodePageText.h"
 
 #include <gtest/gtest.h>
 

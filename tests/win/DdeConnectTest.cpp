@@ -4,7 +4,7 @@
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/ServiceApplication.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "lib/dde/DdeClientItem.h"
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/WindowProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,11 @@
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/FormLoader.h"
 #include "lib/forms/WindowDescription.h"
+#include "lib/remote/ClientDataSet.h"
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWin
     bool visibleDuringShow = true;
     form_->OnShow = [&](forms::TComponent*) {
         visibleDuringShow = IsWindowVisible(form_->Handle()) != FALSE;
-        throw forms::EDatabaseError("ClientDataSet1: Missing data provider or data packet");
+        throw remote::EDatabaseError("ClientDataSet1: Missing data provider or data packet");
     };
     BoxWatcher watcher;
     form_->Show();

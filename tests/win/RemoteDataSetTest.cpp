@@ -8,6 +8,7 @@
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
 #include "lib/remote/DataPacket.h"
+#include "lib/remote/OleErrors.h"
 #include "tests/win/support/InProcessClass.h"
 #include "tests/win/support/RaisedText.h"
 
@@ -429,7 +430,7 @@ TEST_P(BothPaths, ServerErrorKeepsItsCode) {
     try {
         w.dataSet.Open();
         FAIL() << "no exception";
-    } catch (const forms::EOleException& e) {
+    } catch (const remote::EOleException& e) {
         EXPECT_EQ(long(0x80041234), e.ErrorCode());
     }
 }

@@ -1,0 +1,13 @@
+// The manager application's item data as lines: the bytes up to the first NUL
+// (never past `count`), split as TStringList::SetText splits a text.
+#pragma once
+
+#include "lib/forms/StringList.h"
+
+#include <cstddef>
+
+namespace dde {
+
+forms::TStringList ItemLines(const char* data, std::size_t count);
+
+} // namespace dde
