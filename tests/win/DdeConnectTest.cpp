@@ -115,7 +115,7 @@ TEST(DdeConnectTest, MissingServiceApplicationMeansNoLinkNoStartAndEmptyNames) {
     EXPECT_TRUE(manager.LogLines().empty());
 }
 
-TEST(DdeConnectTest, StartResultReadsLikeTheClassicStartCall) {
+TEST(DdeConnectTest, StartResultIs32OrMoreElseAnErrorBelow32) {
     ManagerControl manager;
     EXPECT_EQ(2u, dde::StartServiceApplication("c:\\Kestro\\Missing.exe"));
     EXPECT_EQ(3u, dde::StartServiceApplication("c:\\Kestro\\Missing\\Quendal.exe"));
