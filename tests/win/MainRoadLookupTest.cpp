@@ -18,7 +18,7 @@
 #include "tools/probe/CodePageText.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/ScriptedAppServer.h"
+#include "tests/win/support/FakeAppServer.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tools/probe/WindowProbe.h"
@@ -297,6 +297,7 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
 // The real server's product query joins on the id, so a null id never comes
 // back from it; a server object in this process answers one.
 TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
+    const char kFakeServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
     using remote::FieldKind;
     const std::vector<remote::Column> products = {
         remote::MakeColumn("PROD_ID", FieldKind::Text, 20),
@@ -305,19 +306,26 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
     const std::vector<remote::Column> sales = {remote::MakeColumn("bill_date", FieldKind::DateTime),
                                                remote::MakeColumn("qty", FieldKind::Float),
                                                remote::MakeColumn("u_price", FieldKind::Float)};
-    testsupport::ScriptedAppServer fake(
-        "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}", [&](const auto& call) {
-            if (call.provider == "DataSetProvider3")
-                return remote::WriteDataPacket(products,
-                                               {{remote::Null{}, std::string("No id"), 5.0},
-                                                {std::string("P1"), std::string("Second"), 2.5}});
-            return remote::WriteDataPacket(sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
-        });
+    using testsupport::FakeAppServer;
+    FakeAppServer fake({{kFakeServerClass, FakeAppServer::Shape::DispatchOnly}},
+                       [&](const FakeAppServer::Call& call) {
+                           FakeAppServer::Reply reply;
+                           if (call.IsReset())
+                               reply.bytes = remote::WriteDataPacket({}, {});
+                           else if (call.provider == L"DataSetProvider3")
+                               reply.bytes = remote::WriteDataPacket(
+                                   products, {{remote::Null{}, std::string("No id"), 5.0},
+                                              {std::string("P1"), std::string("Second"), 2.5}});
+                           else
+                               reply.bytes = remote::WriteDataPacket(
+                                   sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
+                           return reply;
+                       });
     ASSERT_EQ(fake.Registration(), S_OK);
     remote::TDCOMConnection& connection = *form_->Form().DCOMConnection1;
     const std::string realServer = connection.ServerGUID;
     connection.SetConnected(false);
-    connection.ServerGUID = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
+    connection.ServerGUID = kFakeServerClass;
     PressEnter();
     connection.SetConnected(false);
     connection.ServerGUID = realServer;
@@ -326,11 +334,7 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
                                              {"2025/1/2,1,4.75", 1},
                                              {"P1           ,Second,$2.5", 0},
                                              {"2025/1/2,1,4.75", 1}}));
-    std::vector<std::string> sent;
-    for (const auto& call : fake.Calls())
-        if (!(call.count == 0 && (call.options & 2)))
-            sent.push_back(call.commandText);
-    EXPECT_EQ(sent, (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
+    EXPECT_EQ(testsupport::SentCommands(fake.calls), (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
                                               SaleLineStatement("", kCustomer),
                                               SaleLineStatement("P1", kCustomer)}));
 }
