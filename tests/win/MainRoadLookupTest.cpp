@@ -13,15 +13,11 @@
 
 #include "lib/remote/DataPacket.h"
 #include "src/LookupTexts.h"
-#include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
-#include "tools/probe/CodePageText.h"
-#include "tests/win/support/FormUnderTest.h"
-#include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/FakeAppServer.h"
-#include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
-#include "tools/probe/WindowProbe.h"
+#include "tests/win/support/WindowWithPartners.h"
+#include "tools/probe/CodePageText.h"
 
 namespace {
 
@@ -48,33 +44,20 @@ std::string Shown(const ServerCall& call) {
     return call.IsReset() ? "reset " + provider : provider + " " + call.text;
 }
 
-class MainRoadLookupTest : public ::testing::Test {
+class MainRoadLookupTest : public testsupport::WindowWithPartners {
 protected:
     static void SetUpTestSuite() {
-        CoInitialize(nullptr);
-        server_ = new testsupport::AppServerLog;
-        manager_ = new testsupport::ManagerControl;
-        ASSERT_TRUE(manager_->Start());
-        ASSERT_TRUE(manager_->SetItem(std::string(kCustomer) + "\r\n" + kTwoProducts + "\r\n"));
-        // Holding an object of our own keeps the server running between the tests.
-        session_ = new testsupport::ServerSession(kServerClass);
+        WindowWithPartners::SetUpTestSuite();
         SeedFiveProducts();
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        delete manager_;
-        delete server_;
-        CoUninitialize();
     }
 
     void SetUp() override {
-        form_ = std::make_unique<testsupport::FormUnderTest>();
-        form_->Form().Show();
+        WindowWithPartners::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(Field(form_->Form().bsSkinEdit3), kTwoProducts)
             << "the manager's text arrived inside the show";
-        server_->Clear();
     }
-    void TearDown() override { form_.reset(); }
 
     // Five products of one barcode, ids in no sorted order, each with sale
     // lines of kCustomer; `kBadProduct` is the one whose sale line the server
@@ -96,20 +79,8 @@ protected:
         }
     }
 
-    static std::string Field(forms::TbsSkinEdit* edit) {
-        return testsupport::ControlText(edit->Handle());
-    }
-    std::vector<TreeItem> Tree() const {
-        return testsupport::ReadTree(form_->Form().bsSkinTreeView1->Handle());
-    }
 
     void SetBarcode(const std::string& barcode) { form_->Form().bsSkinEdit3->SetText(barcode); }
-    // Enter in the barcode field, through the window's own message handling;
-    // the lookup ends before the key's message has been handled.
-    void PressEnter() {
-        PostMessageA(form_->Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        form_->App().ProcessMessages();
-    }
 
     // The server's own answer to the product query: the rows in its order.
     static std::vector<std::vector<std::string>> ProductRows(const std::string& barcode) {
@@ -139,15 +110,7 @@ protected:
         return tree;
     }
 
-    static constexpr const char* kServerClass = "{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
-    static testsupport::AppServerLog* server_;
-    static testsupport::ManagerControl* manager_;
-    static testsupport::ServerSession* session_;
-    std::unique_ptr<testsupport::FormUnderTest> form_;
 };
-testsupport::AppServerLog* MainRoadLookupTest::server_ = nullptr;
-testsupport::ManagerControl* MainRoadLookupTest::manager_ = nullptr;
-testsupport::ServerSession* MainRoadLookupTest::session_ = nullptr;
 
 TEST_F(MainRoadLookupTest, TwoProductsOfOneBarcodeEachGetTheirOwnSaleLineQuery) {
     const std::vector<TreeItem> expected = {
