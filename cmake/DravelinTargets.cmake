@@ -10,8 +10,10 @@
 #       exposing that folder.
 #   dravelin_include_folder(target PUBLIC|PRIVATE|INTERFACE [folder])
 #       `folder` (default: the current one) reachable from `target`.
-#   dravelin_test(name sources... LINKS libraries...)  one GoogleTest executable,
-#       linked with the libraries it tests and nothing else.
+#   dravelin_test(name sources... LINKS libraries... [OWN_PROCESS suites...])
+#       one GoogleTest executable, linked with the libraries it tests and
+#       nothing else. Under Wine, each suite named after OWN_PROCESS runs in a
+#       process of its own, after which nothing else in that process could run.
 #   dravelin_every_test_declared()  fails when a *Test.cpp of the current folder
 #       has no dravelin_test.
 #
@@ -47,15 +49,24 @@ endfunction()
 # Host tests are discovered case by case (fast, parallel); under Wine each
 # executable is one CTest test, since every process start costs Wine time.
 function(dravelin_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;OWN_PROCESS")
     if(NOT arg_LINKS)
         message(FATAL_ERROR "${name}: say with LINKS which libraries the test uses")
     endif()
     add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${arg_LINKS})
     if(WIN32)
-        add_test(NAME ${name} COMMAND ${name})
+        if(arg_OWN_PROCESS)
+            list(JOIN arg_OWN_PROCESS ".*:" others)
+            add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${others}.*)
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+        endif()
         set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+        foreach(suite ${arg_OWN_PROCESS})
+            add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+            set_tests_properties(${name}.${suite} PROPERTIES TIMEOUT 300)
+        endforeach()
     else()
         include(GoogleTest)
         gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)

@@ -159,6 +159,8 @@ protected:
                                        reinterpret_cast<void**>(&object_));
         firstActivationMs_ = MsSince(start);
         std::printf("first activation: %.1f ms\n", firstActivationMs_);
+        // Kept for the test of the activation, which may run after others.
+        firstLogLines_ = log_->Lines();
     }
     static void TearDownTestSuite() {
         if (object_)
@@ -179,18 +181,21 @@ protected:
     static IUnknown* object_;
     static HRESULT activation_;
     static double firstActivationMs_;
+    static std::vector<std::string> firstLogLines_;
 };
 
 AppServerLog* AppServerTest::log_ = nullptr;
 IUnknown* AppServerTest::object_ = nullptr;
 HRESULT AppServerTest::activation_ = E_UNEXPECTED;
 double AppServerTest::firstActivationMs_ = 0;
+std::vector<std::string> AppServerTest::firstLogLines_;
 
 TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
     unsigned long server = AppServerLog::RunningServerId();
     EXPECT_NE(server, 0u);
     EXPECT_NE(server, GetCurrentProcessId());
-    EXPECT_EQ(log_->Lines().at(0), "CreateInstance -> object 1");
+    ASSERT_FALSE(firstLogLines_.empty());
+    EXPECT_EQ(firstLogLines_.at(0), "CreateInstance -> object 1");
 
     // A second activation while the server runs reaches the same process.
     auto start = std::chrono::steady_clock::now();

@@ -156,10 +156,10 @@ TEST(DdeConnectTest, DestroyingTheComponentClosesTheConversation) {
     EXPECT_TRUE(manager.WaitForLogLine("disconnect"));
 }
 
-// Last in this file: once a partner has ended a conversation, Wine's DDEML
-// keeps it and refuses another one with the same service and topic in the
-// same instance, so no test after this one could connect.
-TEST(DdeConnectTest, PartnerEndingTheConversationFiresOnCloseAndKeepsTheNames) {
+// In a process of its own (tests/win/CMakeLists.txt): once a partner has
+// ended a conversation, Wine's DDEML refuses another one with the same service
+// and topic in the same process.
+TEST(DdeConnectPartnerEndTest, PartnerEndingTheConversationFiresOnCloseAndKeepsTheNames) {
     ManagerControl manager;
     ASSERT_TRUE(manager.Start());
     Conversation c("");
