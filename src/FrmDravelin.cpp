@@ -1,14 +1,18 @@
 #include "src/FrmDravelin.h"
 
+#include "lib/dde/DdeClasses.h"
 #include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
-#include "src/ComponentClasses.h"
+#include "lib/remote/RemoteClasses.h"
 #include "src/LookupTexts.h"
 
 TFormDravelin* FormDravelin = nullptr;
 
 TFormDravelin::TFormDravelin(forms::TComponent* owner) : forms::TForm(owner) {
-    RegisterComponentClasses();
+    // The description's DDE and remote-data components; the class library
+    // registers its own.
+    dde::RegisterDdeClasses();
+    remote::RegisterRemoteClasses();
 }
 
 // ---- bindings by name, as the window description uses them ----

@@ -1,7 +1,5 @@
 #include "src/LookupTexts.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr char kCrLf[] = "\r\n";
@@ -26,23 +24,6 @@ std::string FoldAsciiCase(std::string text) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitItemText(const char* data, std::size_t count) {
-    std::vector<std::string> lines;
-    if (data == nullptr) return lines;
-    const void* nul = std::memchr(data, '\0', count);
-    const char* end = nul ? static_cast<const char*>(nul) : data + count;
-    const char* p = data;
-    while (p < end) {
-        const char* lineEnd = p;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
-        lines.emplace_back(p, lineEnd);
-        p = lineEnd;
-        if (p < end && *p == '\r') ++p;
-        if (p < end && *p == '\n') ++p;
-    }
-    return lines;
-}
 
 bool IsCloseCommand(const std::string& customerCode) {
     return Trim(FoldAsciiCase(customerCode)) == "close";

@@ -1,16 +1,9 @@
-// The text rules of the window: reading the manager application's item text
-// as lines, the close command, the three statements sent to the application
-// server, and the texts of the tree's nodes. Pure functions on byte strings in
+// The text rules of the window: the close command, the three statements sent
+// to the application server, and the texts of the tree's nodes. Pure functions on byte strings in
 // the user's code page; every position counts bytes.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <vector>
-
-// The item's data up to its first NUL (never past `count`), split at CR LF,
-// CR or LF. A line end at the very end opens no further line.
-std::vector<std::string> SplitItemText(const char* data, std::size_t count);
 
 // "close" in any ASCII letter case, with bytes 0 to 32 around it.
 bool IsCloseCommand(const std::string& customerCode);

@@ -1,7 +1,7 @@
 #include "lib/dde/DdeClientItem.h"
 
 #include "lib/dde/DdeClientConv.h"
-#include "src/LookupTexts.h"
+#include "lib/dde/ItemText.h"
 
 namespace dde {
 
@@ -73,16 +73,13 @@ void TDdeClientItem::Request() {
     if (!data) return;  // refused or late: nothing changes, nothing fires
     DWORD size = 0;
     const BYTE* bytes = DdeAccessData(data, &size);
-    std::vector<std::string> lines;
+    forms::TStringList lines;
     if (bytes) lines = SplitItemText(reinterpret_cast<const char*>(bytes), size);
     DdeUnaccessData(data);
     DdeFreeDataHandle(data);
     if (!bytes) return;
     // The handle is freed before any handler runs: a handler may close the link.
-    if (!lines.empty()) {
-        Lines.Clear();
-        for (const std::string& line : lines) Lines.Add(line);
-    }
+    if (lines.Count()) Lines = lines;
     Change();
 }
 

@@ -8,6 +8,10 @@ namespace dde {
 
 namespace {
 
+// DDEML makes the conversation windows, not us: they never pass through
+// WM_NCCREATE with an object of ours (forms::WindowObject), and their window
+// data belongs to DDEML. So they are subclassed after the fact and found in a
+// table of their own by handle.
 struct Watched {
     WNDPROC original;
     HCONV conv;

@@ -6,9 +6,9 @@
 namespace dde {
 
 // Starts `path` minimised without activation and returns once it first waits
-// for input (or after a few seconds). The result reads like the classic start
-// call's: 32 or more when the program started, else an error below 32 (2 for a
-// missing file).
+// for input (or after a few seconds). The result is 32 or more when the
+// program started, else an error code below 32: 2 for a missing file, 3 for a
+// missing folder (the codes of WinExec, which callers of a start expect).
 unsigned StartServiceApplication(const std::string& path);
 
 }  // namespace dde

@@ -8,6 +8,7 @@
 #include "lib/forms/ErrorBoxes.h"
 #include "lib/forms/ErrorTexts.h"
 #include "lib/forms/Exceptions.h"
+#include "lib/forms/WindowObject.h"
 
 namespace forms {
 
@@ -45,10 +46,9 @@ TApplication::TApplication() : startupShowMode_(ReadStartupShowMode()) {
     int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     handle_ = CreateWindowExA(0, kWindowClass, Title.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              x, y, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+                              x, y, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), this);
     if (!handle_)
         throw Exception("Cannot create the application window");
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     Application = this;
     SetExceptionHandler(&HandleWithApplication);
 }
@@ -184,9 +184,11 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* app = static_cast<TApplication*>(WindowObject(window, message, lParam, kWindowClass));
     if (!app)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        app->handle_ = window;
     try {
         return app->HandleMessage(message, wParam, lParam);
     } catch (...) {

@@ -5,6 +5,7 @@
 
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/Form.h"
+#include "lib/forms/WindowObject.h"
 
 namespace forms {
 
@@ -273,18 +274,13 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TWinControl* control = TWinControl::FromHandle(window);
-    if (!control && message == WM_NCCREATE) {
-        control =
-            static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        if (control)
-            control->Attach(window);
-    }
+    auto* control = static_cast<TWinControl*>(WindowObject(window, message, lParam, kObjectProperty));
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        control->handle_ = window;
     if (message == WM_NCDESTROY) {
         LRESULT result = control->DefaultHandler(message, wParam, lParam);
-        RemovePropA(window, kObjectProperty);
         control->handle_ = nullptr;
         return result;
     }

@@ -57,7 +57,7 @@ void TClientDataSet::Open() {
     if (active_)
         return;
     if (remoteServer_ == nullptr)
-        throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
+        throw EDatabaseError(Name + ": Missing data provider or data packet");
     noResetCall_ = false;
     server_ = remoteServer_->AppServer();
     const std::shared_ptr<AppServerClient> server = server_;
@@ -72,7 +72,7 @@ void TClientDataSet::Open() {
     server->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
                        &params, &ownerData, &result);
     if ((*result).vt == VT_NULL)
-        throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
+        throw EDatabaseError(Name + ": Missing data provider or data packet");
     DataPacket packet = ReadResultPacket(*result);
 
     // Read at each Open (about 14 us under Wine, next to about 1 ms for the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lib/forms/Component.h"
+#include "lib/forms/Exceptions.h"
 #include "lib/remote/ColumnText.h"
 #include "lib/remote/DataPacket.h"
 
@@ -11,6 +12,9 @@
 #include <string>
 
 namespace remote {
+
+// A data packet that can't be read, or a dataset opened without a provider.
+FORMS_DECLARE_EXCEPTION(EDatabaseError, forms::Exception);
 
 class AppServerClient;
 class TClientDataSet;

@@ -1,7 +1,5 @@
 #include "lib/remote/OleErrors.h"
 
-#include "lib/forms/Exceptions.h"
-
 #include <cstdio>
 
 namespace remote {
@@ -42,14 +40,14 @@ std::string TrimDescription(std::string description) {
 }
 
 void RaiseOleSysError(HRESULT code) {
-    throw forms::EOleSysError(OleErrorMessage(code), code);
+    throw EOleSysError(OleErrorMessage(code), code);
 }
 
 void RaiseServerError(HRESULT code, const std::string& description) {
     std::string message = TrimDescription(description);
     if (message.empty())
         message = OleErrorMessage(code);
-    throw forms::EOleException(message, code);
+    throw EOleException(message, code);
 }
 
 } // namespace remote

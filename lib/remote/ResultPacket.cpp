@@ -1,6 +1,6 @@
 #include "lib/remote/ResultPacket.h"
 
-#include "lib/forms/Exceptions.h"
+#include "lib/remote/ClientDataSet.h"
 
 namespace remote {
 
@@ -9,7 +9,7 @@ namespace {
 constexpr LONG kMinPacketUpperBound = 20;
 
 [[noreturn]] void RaiseInvalidPacket() {
-    throw forms::EDatabaseError("Invalid data packet");
+    throw EDatabaseError("Invalid data packet");
 }
 
 class LockedData {

@@ -1,5 +1,8 @@
 #include "partners/appserver/AppServerObject.h"
 
+#include "lib/forms/Exceptions.h"
+#include "partners/common/LogText.h"
+
 #include "partners/appserver/KestroCom.h"
 #include "partners/appserver/Providers.h"
 #include "partners/appserver/RequestLog.h"
@@ -13,6 +16,8 @@
 #include <vector>
 
 namespace kestrocom {
+
+using partners::Quoted;
 namespace {
 
 // A failure with its own HRESULT; other exceptions answer E_FAIL.
@@ -334,6 +339,7 @@ HRESULT CreateAppServer(REFIID iid, void** object) {
         server->Release();
         return hr;
     } catch (...) {
+        forms::HandleCurrentException();
         return E_OUTOFMEMORY;
     }
 }

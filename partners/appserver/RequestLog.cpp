@@ -6,39 +6,6 @@
 
 namespace kestrocom {
 
-std::string Quoted(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        unsigned char b = static_cast<unsigned char>(c);
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (b < 0x20 || b == 0x7F) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", b);
-                out += hex;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
-
 void LogLine(const std::string& line) {
     static const std::wstring path = RequestLogPath();
     if (path.empty())

@@ -4,15 +4,13 @@
 //   AS_GetRecords provider="DataSetProvider3" count=-1 options=1 text="SELECT ...\r\n" -> rows=2
 //   AS_GetRecords provider="Nope" count=-1 options=1 text="" -> error="..."
 //   Release -> object 1 destroyed
+// Texts are quoted with partners::Quoted; an exception that a callback
+// catches is logged as `exception <class> "<message>"`.
 #pragma once
 
 #include <string>
 
 namespace kestrocom {
-
-// The text in double quotes with \\, \", \r, \n, \t and \xNN for the other
-// control bytes, so that every line end of a command text is visible.
-std::string Quoted(const std::string& utf8);
 
 void LogLine(const std::string& line);
 

@@ -3,6 +3,8 @@
 #include "lib/forms/WinApi.h"
 #include "partners/appserver/AppServerObject.h"
 #include "partners/appserver/KestroCom.h"
+#include "partners/appserver/RequestLog.h"
+#include "partners/common/LogText.h"
 
 namespace kestrocom {
 namespace {
@@ -67,6 +69,7 @@ void ObjectDestroyed() {
 }
 
 int RunServer() {
+    partners::LogExceptionsTo(&LogLine);
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
         return 1;
     HRESULT hr = CoRegisterClassObject(CLSID_KestroCom, &gFactory, CLSCTX_LOCAL_SERVER,

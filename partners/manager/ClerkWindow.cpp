@@ -1,6 +1,7 @@
 #include "partners/manager/ClerkWindow.h"
 
 #include "lib/forms/Exceptions.h"
+#include "lib/forms/WindowObject.h"
 
 namespace quendal {
 
@@ -67,14 +68,12 @@ void ClerkWindow::Send() {
 
 LRESULT CALLBACK ClerkWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        if (message == WM_NCCREATE) {
-            auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-            auto* self = static_cast<ClerkWindow*>(create->lpCreateParams);
-            self->window_ = window;
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-        }
-        auto* self = reinterpret_cast<ClerkWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* self = static_cast<ClerkWindow*>(forms::WindowObject(window, message, lParam, kClass));
+        if (!self) return DefWindowProcA(window, message, wParam, lParam);
         switch (message) {
+        case WM_NCCREATE:
+            self->window_ = window;
+            break;
         case WM_CREATE:
             self->CreateControls();
             return 0;

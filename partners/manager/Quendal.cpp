@@ -8,6 +8,7 @@
 #include "partners/manager/DdeServer.h"
 #include "partners/manager/Log.h"
 #include "partners/manager/TestControl.h"
+#include "partners/common/LogText.h"
 
 #include <cstdlib>
 
@@ -30,6 +31,7 @@ unsigned ServeAfterMs() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
     quendal::OpenLog();
+    partners::LogExceptionsTo(&quendal::LogLine);
     quendal::LogLine("start show=" + std::to_string(StartupShowMode()));
 
     quendal::DdeServer server;

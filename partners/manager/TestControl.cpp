@@ -1,6 +1,7 @@
 #include "partners/manager/TestControl.h"
 
 #include "lib/forms/Exceptions.h"
+#include "lib/forms/WindowObject.h"
 #include "partners/manager/ControlProtocol.h"
 #include "partners/manager/Log.h"
 
@@ -16,11 +17,8 @@ bool TestControl::Create(HINSTANCE instance, DdeServer& server) {
     wc.lpszClassName = kControlClass;
     RegisterClassA(&wc);
     // A top-level window that is never shown, so FindWindow finds it.
-    HWND window = CreateWindowExA(0, kControlClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  instance, nullptr);
-    if (!window) return false;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return true;
+    return CreateWindowExA(0, kControlClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                           this) != nullptr;
 }
 
 LRESULT TestControl::Command(unsigned long command, const std::string& data) {
@@ -54,7 +52,8 @@ LRESULT TestControl::Command(unsigned long command, const std::string& data) {
 
 LRESULT CALLBACK TestControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        auto* self = reinterpret_cast<TestControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* self =
+            static_cast<TestControl*>(forms::WindowObject(window, message, lParam, kControlClass));
         if (message == WM_COPYDATA && self && lParam) {
             const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
             // Copied before any early reply, after which the sender's data is gone.

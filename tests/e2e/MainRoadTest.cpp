@@ -13,13 +13,14 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/CodePageText.h"
+#include "tests/win/support/DravelinProgram.h"
+#include "tools/probe/CodePageText.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/Process.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/Process.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TestPaths.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using Clock = std::chrono::steady_clock;
 using testsupport::Ansi;
 using testsupport::ControlText;
 
-constexpr int kStartMs = 15000;
 
 // As the manager application writes its item: CF_TEXT, ending in a NUL.
 std::string ItemText(const std::string& code, const std::string& barcode) {
@@ -49,15 +49,8 @@ protected:
     // Starts Dravelin.exe and waits for its window to show; finds its fields
     // (top to bottom: code, name, barcode) and its tree.
     bool StartAndFindWindow() {
-        if (!program_.Start(testpaths::Program("Dravelin.exe")))
-            return false;
-        testsupport::PumpMessagesUntil(
-            [&] {
-                form_ = testsupport::FindTopWindow("TFormDravelin", nullptr, program_.Id(), 0);
-                return form_ && IsWindowVisible(form_);
-            },
-            kStartMs);
-        if (!form_ || !IsWindowVisible(form_))
+        form_ = testsupport::StartDravelin(program_);
+        if (!form_)
             return false;
         fields_ = testsupport::FindDescendants(form_, "Edit");
         std::sort(fields_.begin(), fields_.end(), [](HWND a, HWND b) {
@@ -188,7 +181,7 @@ TEST_F(MainRoadTest, CloseAnnouncedBeforeTheFirstShowEndsTheProgramWithCodeZero)
             seenShown |= form && IsWindowVisible(form);
             return !program_.IsRunning();
         },
-        kStartMs);
+        testsupport::kDravelinStartMs);
     EXPECT_TRUE(EndsWithCodeZero());
     std::printf("window seen shown before the end: %s\n", seenShown ? "yes" : "no");
     const std::vector<std::string> managerLog = manager_.LogLines();

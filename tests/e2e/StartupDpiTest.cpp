@@ -5,11 +5,12 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/DravelinProgram.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/Process.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
@@ -69,24 +70,18 @@ TEST(StartupDpiTest, LayoutScalesAt120PixelsPerInch) {
         // Kept until the window shows: the program reads the setting as it starts.
         ScreenPixelsPerInch screen(120);
         ASSERT_TRUE(screen.ok());
-        ASSERT_TRUE(program.Start(testpaths::Program("Dravelin.exe")));
-        testsupport::PumpMessagesUntil(
-            [&] {
-                form = testsupport::FindTopWindow("TFormDravelin", nullptr, program.Id(), 0);
-                return form && IsWindowVisible(form);
-            },
-            15000);
+        form = testsupport::StartDravelin(program);
     }
     ASSERT_NE(form, nullptr);
 
-    int textHeight = TextHeightOfScaledFont();
-    std::printf("text height of the scaled window font: %d\n", textHeight);
-    ASSERT_GT(textHeight, 13);
-    auto scaled = [&](int v) { return MulDiv(v, textHeight, 13); };
+    // The expected values below are the stored ones times 16/13, rounded to
+    // the nearest pixel: 16 is the scaled font's text height on this Wine
+    // with its fonts, 13 the height the description was laid out for.
+    ASSERT_EQ(TextHeightOfScaledFont(), 16);
     RECT client;
     GetClientRect(form, &client);
-    EXPECT_EQ(client.right, scaled(296));
-    EXPECT_EQ(client.bottom, scaled(414));
+    EXPECT_EQ(client.right, 364);  // 296
+    EXPECT_EQ(client.bottom, 510); // 414
     RECT outer;
     GetWindowRect(form, &outer);
     EXPECT_EQ(outer.left, 718);
@@ -95,15 +90,16 @@ TEST(StartupDpiTest, LayoutScalesAt120PixelsPerInch) {
     // The fields in creation order: code, name, barcode.
     std::vector<HWND> edits = testsupport::FindDescendants(form, "Edit");
     ASSERT_EQ(edits.size(), 3u);
+    // Stored as {77, 5, 121, 20}, {77, 29, 204, 20} and {77, 52, 204, 20}.
     const struct {
         int left, top, width, height;
-    } stored[] = {{77, 5, 121, 20}, {77, 29, 204, 20}, {77, 52, 204, 20}};
+    } expected[] = {{95, 6, 149, 25}, {95, 36, 251, 25}, {95, 64, 251, 25}};
     for (size_t i = 0; i < 3; ++i) {
         RECT r = testsupport::RectIn(edits[i], GetParent(edits[i]));
-        EXPECT_EQ(r.left, scaled(stored[i].left)) << i;
-        EXPECT_EQ(r.top, scaled(stored[i].top)) << i;
-        EXPECT_EQ(r.right - r.left, scaled(stored[i].width)) << i;
-        EXPECT_EQ(r.bottom - r.top, scaled(stored[i].height)) << i;
+        EXPECT_EQ(r.left, expected[i].left) << i;
+        EXPECT_EQ(r.top, expected[i].top) << i;
+        EXPECT_EQ(r.right - r.left, expected[i].width) << i;
+        EXPECT_EQ(r.bottom - r.top, expected[i].height) << i;
     }
 
     PostMessageA(form, WM_CLOSE, 0, 0);

@@ -8,19 +8,19 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/DravelinProgram.h"
 #include "tests/win/support/KestroComRun.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/Process.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
 using testsupport::FindTopWindow;
 using testsupport::RunKestroCom;
 
-constexpr int kStartMs = 15000;
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -65,16 +65,7 @@ protected:
     HWND FindApplication(int timeoutMs) {
         return FindTopWindow("TApplication", nullptr, program_.Id(), timeoutMs);
     }
-    HWND WaitVisibleForm() {
-        HWND form = nullptr;
-        testsupport::PumpMessagesUntil(
-            [&] {
-                form = FindForm(0);
-                return form && IsWindowVisible(form);
-            },
-            kStartMs);
-        return form && IsWindowVisible(form) ? form : nullptr;
-    }
+    HWND WaitVisibleForm() { return testsupport::WaitForVisibleWindow(program_, testsupport::kDravelinStartMs); }
     double MsSinceStart() const {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                          started_)
@@ -118,7 +109,7 @@ TEST_F(StartupTest, WithoutTheServerClassTheStartFailsBeforeAnyWindowShows) {
             box = testsupport::FindMessageBox("Application Error", program_.Id(), 0);
             return box.box != nullptr;
         },
-        kStartMs);
+        testsupport::kDravelinStartMs);
     ASSERT_NE(box.box, nullptr) << "no failed-start box";
     std::printf("failed-start box: caption \"%s\", text \"%s\"\n", box.caption.c_str(),
                 box.text.c_str());
@@ -174,7 +165,7 @@ TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
 
 TEST_F(StartupTest, ShowModeSevenWaitsHiddenUntilTheApplicationIsRestored) {
     ASSERT_TRUE(StartProgram(SW_SHOWMINNOACTIVE));
-    HWND application = FindApplication(kStartMs);
+    HWND application = FindApplication(testsupport::kDravelinStartMs);
     ASSERT_NE(application, nullptr);
     // Loaded all the same: the conversation and the server object exist.
     EXPECT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
@@ -195,7 +186,7 @@ TEST_F(StartupTest, ShowModeSevenWaitsHiddenUntilTheApplicationIsRestored) {
 
 TEST_F(StartupTest, ShowModeSevenThenTheTaskBarCloseEndsWithoutEverShowing) {
     ASSERT_TRUE(StartProgram(SW_SHOWMINNOACTIVE));
-    HWND application = FindApplication(kStartMs);
+    HWND application = FindApplication(testsupport::kDravelinStartMs);
     ASSERT_NE(application, nullptr);
     ASSERT_TRUE(manager_.WaitForLogLine("connect DdeServerSale codepage=1004"));
     HWND form = FindForm(5000);

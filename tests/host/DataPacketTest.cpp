@@ -60,7 +60,8 @@ DataPacket Read(const Bytes& b) {
     return ReadDataPacket(b.data(), b.size());
 }
 
-// The worked example of the layout sheet, all 72 bytes.
+// A whole packet of 72 bytes: the columns NAME (text with a 1-byte length
+// prefix, width 20) and ID (Int32), and one row, "Ann" and 7.
 const Bytes kWorkedExample = {
     0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
     0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D, 0x45, 0x01,
@@ -252,7 +253,7 @@ TEST(DataPacketReader, DatesTimesAndDateTimes) {
               (Row{Date{730120}, Time{37230500}, MakeDateTime(2024, 3, 5, 13, 45, 7)}));
 }
 
-TEST(DataPacketReader, DayNumbersFollowTheEngineCalendar) {
+TEST(DataPacketReader, DayNumbersCountFromFirstJanuaryOfYearOne) {
     EXPECT_EQ(DayNumber(1, 1, 1), 1);
     EXPECT_EQ(DayNumber(1899, 12, 30), 693594);
     EXPECT_EQ(DayNumber(2000, 1, 1), 730120);

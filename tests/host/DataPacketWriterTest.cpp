@@ -1,4 +1,4 @@
-// Writer tests: the bytes of the layout's worked example, the metadata the
+// Writer tests: a small packet (NAME and ID, one row) byte for byte, the metadata the
 // writer chooses, round trips through the reader for every kind, and values
 // the format cannot hold.
 #include "lib/remote/DataPacket.h"
@@ -15,7 +15,7 @@ DataPacket RoundTrip(const std::vector<Column>& columns, const std::vector<Row>&
     return ReadDataPacket(bytes.data(), bytes.size());
 }
 
-TEST(DataPacketWriter, WritesTheWorkedExampleByteForByte) {
+TEST(DataPacketWriter, WritesASmallPacketByteForByte) {
     const std::vector<uint8_t> expected = {
         0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01,
         0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x04, 0x4E, 0x41, 0x4D, 0x45, 0x01,

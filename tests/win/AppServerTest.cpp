@@ -4,12 +4,15 @@
 // metadata, the errors, the column kinds, and the fault switches.
 #include "lib/forms/WinApi.h"
 
+#include "lib/remote/AppServer.h"
 #include "lib/remote/ColumnText.h"
+#include "lib/remote/ComText.h"
 #include "lib/remote/DataPacket.h"
 #include "partners/appserver/KestroCom.h"
+#include "partners/common/LogText.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/CodePageText.h"
+#include "tools/probe/CodePageText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +24,19 @@
 
 namespace {
 
+using remote::BString;
 using remote::FieldKind;
+using remote::Variant;
 using testsupport::AppServerLog;
 // Source texts are UTF-8; the server sends text columns in the ANSI code page.
 using testsupport::Ansi;
 
-const wchar_t kProvider3[] = L"DataSetProvider3";
-const wchar_t kProvider2[] = L"DataSetProvider2";
+const char kProvider3[] = "DataSetProvider3";
+const char kProvider2[] = "DataSetProvider2";
 
 double MsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
-}
-
-std::wstring WideFromAnsi(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                static_cast<int>(wide.size()));
-    wide.resize(static_cast<size_t>(n));
-    return wide;
 }
 
 std::string Utf8(const std::wstring& wide) {
@@ -48,23 +45,6 @@ std::string Utf8(const std::wstring& wide) {
                                 sizeof out, nullptr, nullptr);
     return std::string(out, static_cast<size_t>(n));
 }
-
-struct Variant {
-    VARIANT v;
-    Variant() { VariantInit(&v); }
-    ~Variant() { VariantClear(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-};
-
-struct BStr {
-    BSTR b;
-    explicit BStr(const std::wstring& s)
-        : b(SysAllocStringLen(s.data(), static_cast<UINT>(s.size()))) {}
-    ~BStr() { SysFreeString(b); }
-    BStr(const BStr&) = delete;
-    BStr& operator=(const BStr&) = delete;
-};
 
 std::vector<uint8_t> Bytes(const VARIANT& v) {
     if (V_VT(&v) != (VT_ARRAY | VT_UI1))
@@ -78,22 +58,6 @@ std::vector<uint8_t> Bytes(const VARIANT& v) {
                                static_cast<const uint8_t*>(data) + (high - low + 1));
     SafeArrayUnaccessData(V_ARRAY(&v));
     return bytes;
-}
-
-// A text as the request log writes it (the cases here need only these escapes).
-std::string LogQuoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '\r')
-            out += "\\r";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else
-            out += c;
-    }
-    return out + "\"";
 }
 
 enum class Binding { Vtable, Invoke };
@@ -126,20 +90,20 @@ HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG>& re
     return hr;
 }
 
-Answer GetRecords(IUnknown* object, Binding binding, const wchar_t* provider, LONG count,
+Answer GetRecords(IUnknown* object, Binding binding, const char* provider, LONG count,
                   LONG options, const std::string& ansiText) {
     Answer answer;
-    BStr name(provider), text(WideFromAnsi(ansiText));
+    BString name(provider), text(ansiText);
     Variant params, owner, result;
-    V_VT(&params.v) = VT_NULL;
+    V_VT(&params) = VT_NULL;
     if (binding == Binding::Vtable) {
         IAppServer* server = nullptr;
         answer.Code =
             object->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server));
         if (FAILED(answer.Code))
             return answer;
-        answer.Code = server->AS_GetRecords(name.b, count, &answer.RecsOut, options, text.b,
-                                            &params.v, &owner.v, &result.v);
+        answer.Code = server->AS_GetRecords(name.Get(), count, &answer.RecsOut, options, text.Get(),
+                                            &params, &owner, &result);
         server->Release();
     } else {
         IDispatch* dispatch = nullptr;
@@ -149,18 +113,18 @@ Answer GetRecords(IUnknown* object, Binding binding, const wchar_t* provider, LO
         std::vector<VARIANTARG> args(7);
         for (auto& a : args)
             VariantInit(&a);
-        V_VT(&args[6]) = VT_BSTR, V_BSTR(&args[6]) = name.b;
+        V_VT(&args[6]) = VT_BSTR, V_BSTR(&args[6]) = name.Get();
         V_VT(&args[5]) = VT_I4, V_I4(&args[5]) = count;
         V_VT(&args[4]) = VT_I4 | VT_BYREF, V_I4REF(&args[4]) = &answer.RecsOut;
         V_VT(&args[3]) = VT_I4, V_I4(&args[3]) = options;
-        V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.b;
-        V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params.v;
-        V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner.v;
-        answer.Code = InvokeMethod(dispatch, 0x01312D01, args, &result.v, &answer.Description);
+        V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.Get();
+        V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params;
+        V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner;
+        answer.Code = InvokeMethod(dispatch, remote::kDispAS_GetRecords, args, &result, &answer.Description);
         dispatch->Release();
     }
-    answer.Type = V_VT(&result.v);
-    answer.Packet = Bytes(result.v);
+    answer.Type = V_VT(&result);
+    answer.Packet = Bytes(*result);
     return answer;
 }
 
@@ -195,6 +159,8 @@ protected:
                                        reinterpret_cast<void**>(&object_));
         firstActivationMs_ = MsSince(start);
         std::printf("first activation: %.1f ms\n", firstActivationMs_);
+        // Kept for the test of the activation, which may run after others.
+        firstLogLines_ = log_->Lines();
     }
     static void TearDownTestSuite() {
         if (object_)
@@ -206,7 +172,7 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(activation_, S_OK) << std::hex << activation_; }
 
-    static Answer Records(Binding b, const wchar_t* provider, const std::string& text,
+    static Answer Records(Binding b, const char* provider, const std::string& text,
                           LONG count = -1, LONG options = 1) {
         return GetRecords(object_, b, provider, count, options, text);
     }
@@ -215,18 +181,21 @@ protected:
     static IUnknown* object_;
     static HRESULT activation_;
     static double firstActivationMs_;
+    static std::vector<std::string> firstLogLines_;
 };
 
 AppServerLog* AppServerTest::log_ = nullptr;
 IUnknown* AppServerTest::object_ = nullptr;
 HRESULT AppServerTest::activation_ = E_UNEXPECTED;
 double AppServerTest::firstActivationMs_ = 0;
+std::vector<std::string> AppServerTest::firstLogLines_;
 
 TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
     unsigned long server = AppServerLog::RunningServerId();
     EXPECT_NE(server, 0u);
     EXPECT_NE(server, GetCurrentProcessId());
-    EXPECT_EQ(log_->Lines().at(0), "CreateInstance -> object 1");
+    ASSERT_FALSE(firstLogLines_.empty());
+    EXPECT_EQ(firstLogLines_.at(0), "CreateInstance -> object 1");
 
     // A second activation while the server runs reaches the same process.
     auto start = std::chrono::steady_clock::now();
@@ -261,11 +230,11 @@ TEST_F(AppServerTest, NamesItsTwoProviders) {
     ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)),
               S_OK);
     Variant vtable, late;
-    EXPECT_EQ(server->AS_GetProviderNames(&vtable.v), S_OK);
+    EXPECT_EQ(server->AS_GetProviderNames(&vtable), S_OK);
     std::vector<VARIANTARG> none;
-    EXPECT_EQ(InvokeMethod(server, 0x01312D03, none, &late.v, nullptr), S_OK);
+    EXPECT_EQ(InvokeMethod(server, remote::kDispAS_GetProviderNames, none, &late, nullptr), S_OK);
     server->Release();
-    for (VARIANT* names : {&vtable.v, &late.v}) {
+    for (VARIANT* names : {&vtable, &late}) {
         ASSERT_EQ(V_VT(names), VT_ARRAY | VT_VARIANT);
         std::vector<std::string> got;
         VARIANT* items = nullptr;
@@ -285,7 +254,7 @@ struct ColumnShape {
 
 struct QueryCase {
     const char* Label;
-    const wchar_t* Provider;
+    const char* Provider;
     std::string Text;
     std::vector<ColumnShape> Columns;
     std::vector<std::vector<std::string>> Rows; // column texts, ANSI
@@ -423,12 +392,12 @@ TEST_F(AppServerTest, CountAndResetOptions) {
 TEST_F(AppServerTest, FailuresCarryTheirDescription) {
     struct {
         const char* Label;
-        const wchar_t* Provider;
+        const char* Provider;
         std::string Text;
         LONG Options;
         std::string Description;
     } cases[] = {
-        {"unknown provider", L"DataSetProvider9", CustomerNameStatement("C0001"), 1,
+        {"unknown provider", "DataSetProvider9", CustomerNameStatement("C0001"), 1,
          "Provider \"DataSetProvider9\" not found"},
         {"bad SQL", kProvider3, "SELEC CUST_NAME FROM CUSTOMER", 1, "near \"SELEC\": syntax error"},
         {"unknown table", kProvider3, "SELECT * FROM CUSTOMERS", 1, "no such table: CUSTOMERS"},
@@ -450,7 +419,7 @@ TEST_F(AppServerTest, FailuresCarryTheirDescription) {
         EXPECT_EQ(late.Description, c.Description);
         ASSERT_EQ(log_->CallLines().size(), 2u);
         const std::string line = log_->CallLines()[1];
-        EXPECT_EQ(line.substr(line.find(" -> ")), " -> error=" + LogQuoted(c.Description));
+        EXPECT_EQ(line.substr(line.find(" -> ")), " -> error=" + partners::Quoted(c.Description));
     }
     // The table is still there: the second statement never ran.
     EXPECT_EQ(Records(Binding::Vtable, kProvider3, CustomerNameStatement("C0001")).RecsOut, 1);
@@ -466,26 +435,26 @@ TEST_F(AppServerTest, RefusesTheMethodsItDoesNotServe) {
     IAppServer* server = nullptr;
     ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&server)),
               S_OK);
-    BStr provider(kProvider3), text(L"SELECT 1");
+    BString provider(kProvider3), text("SELECT 1");
     Variant data, owner, result, params;
     LONG errors = -1;
-    EXPECT_EQ(server->AS_ApplyUpdates(provider.b, data.v, 0, &errors, &owner.v, &result.v),
+    EXPECT_EQ(server->AS_ApplyUpdates(provider.Get(), *data, 0, &errors, &owner, &result),
               E_NOTIMPL);
     EXPECT_EQ(errors, 0);
-    EXPECT_EQ(server->AS_DataRequest(provider.b, data.v, &result.v), E_NOTIMPL);
-    EXPECT_EQ(server->AS_GetParams(provider.b, &owner.v, &result.v), E_NOTIMPL);
-    EXPECT_EQ(server->AS_RowRequest(provider.b, data.v, 0, &owner.v, &result.v), E_NOTIMPL);
-    EXPECT_EQ(server->AS_Execute(provider.b, text.b, &params.v, &owner.v), E_NOTIMPL);
+    EXPECT_EQ(server->AS_DataRequest(provider.Get(), *data, &result), E_NOTIMPL);
+    EXPECT_EQ(server->AS_GetParams(provider.Get(), &owner, &result), E_NOTIMPL);
+    EXPECT_EQ(server->AS_RowRequest(provider.Get(), *data, 0, &owner, &result), E_NOTIMPL);
+    EXPECT_EQ(server->AS_Execute(provider.Get(), text.Get(), &params, &owner), E_NOTIMPL);
 
     std::vector<VARIANTARG> args(4);
     for (auto& a : args)
         VariantInit(&a);
-    V_VT(&args[3]) = VT_BSTR, V_BSTR(&args[3]) = provider.b;
-    V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.b;
-    V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params.v;
-    V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner.v;
+    V_VT(&args[3]) = VT_BSTR, V_BSTR(&args[3]) = provider.Get();
+    V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.Get();
+    V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params;
+    V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner;
     std::string description;
-    EXPECT_EQ(InvokeMethod(server, 0x01312D06, args, nullptr, &description), DISP_E_EXCEPTION);
+    EXPECT_EQ(InvokeMethod(server, remote::kDispAS_Execute, args, nullptr, &description), DISP_E_EXCEPTION);
     EXPECT_EQ(description, "AS_Execute is not supported by this server");
     server->Release();
 }
@@ -609,13 +578,13 @@ TEST_F(AppServerTest, LogsOneLinePerCall) {
     ASSERT_EQ(Records(Binding::Vtable, kProvider3, products).RecsOut, 2);
     std::vector<std::string> expected = {
         "AS_GetRecords provider=\"DataSetProvider3\" count=-1 options=1 text=" +
-        LogQuoted(products) + " -> rows=2"};
+        partners::Quoted(products) + " -> rows=2"};
     for (const char* id : {"P003", "P003S"}) {
         const std::string sales = SaleLineStatement(id, "C0001");
         Answer a = Records(Binding::Invoke, kProvider2, sales);
         ASSERT_EQ(a.Code, S_OK);
         expected.push_back("AS_GetRecords provider=\"DataSetProvider2\" count=-1 options=1 text=" +
-                           LogQuoted(sales) + " -> rows=" + std::to_string(a.RecsOut));
+                           partners::Quoted(sales) + " -> rows=" + std::to_string(a.RecsOut));
     }
     Records(Binding::Vtable, kProvider2, "", 0, 2);
     expected.push_back(

@@ -4,7 +4,7 @@
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/ServiceApplication.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ TEST(DdeConnectTest, MissingServiceApplicationMeansNoLinkNoStartAndEmptyNames) {
     EXPECT_TRUE(manager.LogLines().empty());
 }
 
-TEST(DdeConnectTest, StartResultReadsLikeTheClassicStartCall) {
+TEST(DdeConnectTest, StartResultIs32OrMoreElseAnErrorBelow32) {
     ManagerControl manager;
     EXPECT_EQ(2u, dde::StartServiceApplication("c:\\Kestro\\Missing.exe"));
     EXPECT_EQ(3u, dde::StartServiceApplication("c:\\Kestro\\Missing\\Quendal.exe"));
@@ -156,10 +156,10 @@ TEST(DdeConnectTest, DestroyingTheComponentClosesTheConversation) {
     EXPECT_TRUE(manager.WaitForLogLine("disconnect"));
 }
 
-// Last in this file: once a partner has ended a conversation, Wine's DDEML
-// keeps it and refuses another one with the same service and topic in the
-// same instance, so no test after this one could connect.
-TEST(DdeConnectTest, PartnerEndingTheConversationFiresOnCloseAndKeepsTheNames) {
+// In a process of its own (tests/win/CMakeLists.txt): once a partner has
+// ended a conversation, Wine's DDEML refuses another one with the same service
+// and topic in the same process.
+TEST(DdeConnectPartnerEndTest, PartnerEndingTheConversationFiresOnCloseAndKeepsTheNames) {
     ManagerControl manager;
     ASSERT_TRUE(manager.Start());
     Conversation c("");

@@ -7,7 +7,7 @@
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -286,10 +286,12 @@ TEST_F(DdeItemTest, RoundTripFromNotificationToOnChange) {
     EXPECT_LT(ms[ms.size() / 2], 1000.0);
 }
 
-// Last in this file: once a partner has ended a conversation, Wine's DDEML
-// keeps it and refuses another one with the same service and topic in the
-// same instance, so no test after this one could connect.
-TEST_F(DdeItemTest, PartnerEndingTheConversationStopsTheChangesForGood) {
+// In a process of its own (tests/win/CMakeLists.txt): once a partner has
+// ended a conversation, Wine's DDEML refuses another one with the same service
+// and topic in the same process.
+class DdeItemPartnerEndTest : public DdeItemTest {};
+
+TEST_F(DdeItemPartnerEndTest, PartnerEndingTheConversationStopsTheChangesForGood) {
     item.SetDdeItem(kItem);
     ASSERT_TRUE(SetAndWait(BYTES("C1\r\nB1\r\n\0")));
     ASSERT_TRUE(manager.EndConversations());

@@ -5,8 +5,8 @@
 #include "lib/dde/DdeClientItem.h"
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/WindowProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,10 @@ TEST(DdeManagerWindowTest, SendButtonAndEnterSetTheItemAsTwoLinesEndedByNul) {
     EXPECT_EQ((std::vector<std::string>{"C100", "\xB1\xF8\xBD\x58"}), changes.back());
 }
 
-// Last in this file: after a partner has ended a conversation, Wine's DDEML
-// refuses another one with the same service and topic in this process.
-TEST(DdeManagerWindowTest, ClosingTheClerkWindowEndsQuendalAndTheConversation) {
+// In a process of its own (tests/win/CMakeLists.txt): after a partner has
+// ended a conversation, Wine's DDEML refuses another one with the same service
+// and topic in the same process.
+TEST(DdeManagerWindowPartnerEndTest, ClosingTheClerkWindowEndsQuendalAndTheConversation) {
     ManagerControl manager;
     ASSERT_TRUE(manager.Start());
     HWND clerk = testsupport::FindTopWindow(kClerkClass, nullptr, manager.Program().Id(), 3000);

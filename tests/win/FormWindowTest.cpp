@@ -11,19 +11,20 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "lib/forms/Application.h"
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/FormLoader.h"
 #include "lib/forms/WindowDescription.h"
+#include "lib/remote/ClientDataSet.h"
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/BoxWatcher.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/MessagePump.h"
 #include "tests/win/support/SyntheticInput.h"
 #include "tests/win/support/TreeItemOps.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
@@ -60,30 +61,6 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-// Reads and dismisses the next message box of this process from a second
-// thread, while the first is held inside the box.
-class BoxWatcher {
-public:
-    BoxWatcher()
-        : thread_([this] {
-              box_ = testsupport::FindMessageBox(nullptr, GetCurrentProcessId(), 10000);
-              if (box_.box)
-                  testsupport::DismissMessageBox(box_.box);
-          }) {}
-    ~BoxWatcher() {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    const testsupport::MessageBoxInfo& Box() {
-        thread_.join();
-        return box_;
-    }
-
-private:
-    testsupport::MessageBoxInfo box_;
-    std::thread thread_;
-};
-
 class FormWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -105,6 +82,15 @@ protected:
     }
     // Messages waiting for the window, through the application's own filters.
     static void Pump() { app_->ProcessMessages(); }
+    // A window of its own, for the tests that show one (the show event and
+    // the first activation's focus happen once); the others share form_,
+    // which stays hidden, so that no test depends on another's running first.
+    static std::unique_ptr<TFormDravelin> NewWindow() {
+        auto form = std::make_unique<TFormDravelin>(app_);
+        forms::ReadComponent(*form, forms::DescriptionResource("TFORMDRAVELIN"));
+        form->CreateHandle();
+        return form;
+    }
 
     static testsupport::AppServerLog* server_;
     static testsupport::ManagerControl* manager_;
@@ -279,48 +265,50 @@ TEST_F(FormWindowTest, TreeAndFieldsHaveTheirStylesAndFonts) {
     EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 0);
 }
 
-// Runs first among the tests that show the window: the show event runs once.
+// The show event runs at the first show only: a window of its own.
 TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWindowShowsAnyway) {
-    forms::TNotifyEvent saved = form_->OnShow;
+    const std::unique_ptr<TFormDravelin> window = NewWindow();
+    TFormDravelin& form = *window;
     bool visibleDuringShow = true;
-    form_->OnShow = [&](forms::TComponent*) {
-        visibleDuringShow = IsWindowVisible(form_->Handle()) != FALSE;
-        throw forms::EDatabaseError("ClientDataSet1: Missing data provider or data packet");
+    form.OnShow = [&](forms::TComponent*) {
+        visibleDuringShow = IsWindowVisible(form.Handle()) != FALSE;
+        throw remote::EDatabaseError("ClientDataSet1: Missing data provider or data packet");
     };
-    BoxWatcher watcher;
-    form_->Show();
-    const testsupport::MessageBoxInfo& box = watcher.Box();
+    testsupport::BoxWatcher watcher;
+    form.Show();
+    const std::vector<testsupport::MessageBoxInfo> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(visibleDuringShow);
-    EXPECT_EQ(box.caption, "Formwindowtest"); // the executable's name
-    EXPECT_EQ(box.text, "ClientDataSet1: Missing data provider or data packet.");
-    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
-    form_->OnShow = saved;
+    EXPECT_EQ(boxes[0].caption, "Formwindowtest"); // the executable's name
+    EXPECT_EQ(boxes[0].text, "ClientDataSet1: Missing data provider or data packet.");
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
 }
 
+// Shown: a window of its own, so that the shared one stays hidden.
 TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
-    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
-    forms::TNotifyEvent saved = barcode->OnButtonClick;
+    const std::unique_ptr<TFormDravelin> form = NewWindow();
+    form->Show();
+    forms::TbsSkinEdit* barcode = form->bsSkinEdit3;
     barcode->OnButtonClick = [](forms::TComponent*) {
         throw forms::Exception("Invalid data packet");
     };
-    BoxWatcher watcher;
-    // The button's click notification alone: a press would hand the focus to
-    // the field, and the Tab test below wants the window's first activation.
-    HWND button = barcode->ButtonHandle();
-    PostMessageA(barcode->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
+    testsupport::BoxWatcher watcher;
+    PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
     Pump(); // the click, the box inside it, and on
-    EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
-    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
-    barcode->OnButtonClick = saved;
+    const std::vector<testsupport::MessageBoxInfo> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid data packet.");
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
 
+// The first activation's focus: a window of its own.
 TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
-    form_->Show();
-    SetForegroundWindow(form_->Handle());
+    const std::unique_ptr<TFormDravelin> form = NewWindow();
+    form->Show();
+    SetForegroundWindow(form->Handle());
     Pump();
-    forms::TWinControl* order[] = {form_->bsSkinEdit1, form_->bsSkinEdit2, form_->bsSkinEdit3,
-                                   form_->bsSkinTreeView1, form_->bsSkinEdit1};
+    forms::TWinControl* order[] = {form->bsSkinEdit1, form->bsSkinEdit2, form->bsSkinEdit3,
+                                   form->bsSkinTreeView1, form->bsSkinEdit1};
     EXPECT_EQ(GetFocus(), order[0]->Handle()) << "first activation focuses the customer code field";
     order[0]->SetFocus();
     for (size_t i = 1; i < std::size(order); ++i) {
@@ -328,23 +316,24 @@ TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
         Pump();
         EXPECT_EQ(GetFocus(), order[i]->Handle()) << "after Tab number " << i;
     }
-    form_->SelectNext(form_->bsSkinEdit1, false);
-    EXPECT_EQ(GetFocus(), form_->bsSkinTreeView1->Handle());
+    form->SelectNext(form->bsSkinEdit1, false);
+    EXPECT_EQ(GetFocus(), form->bsSkinTreeView1->Handle());
 }
 
-// A node's text edited in place as the clerk does it: a click selects the
+// A window of its own. A node's text edited in place as the clerk does it: a click selects the
 // node, a second click on its label opens the edit, Enter keeps the typed text
 // (in the control and in the node), Esc gives the edit up.
 TEST_F(FormWindowTest, ANodeTextEditedInPlaceIsKept) {
-    form_->Show();
-    SetForegroundWindow(form_->Handle());
-    forms::TTreeNodes& items = form_->bsSkinTreeView1->Items;
+    const std::unique_ptr<TFormDravelin> form = NewWindow();
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    forms::TTreeNodes& items = form->bsSkinTreeView1->Items;
     items.Clear();
     forms::TTreeNode* product = items.Add("P1,First,$1");
     items.AddChild(product, "2025/1/2,1,4.75");
     items.Add("P2,Second,$2");
     Pump();
-    HWND tree = form_->bsSkinTreeView1->Handle();
+    HWND tree = form->bsSkinTreeView1->Handle();
     auto label = [&](int index) {
         LRESULT item = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
         if (index == 1)

@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "src/LookupTexts.h"
-#include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
-#include "tests/win/support/CodePageText.h"
-#include "tests/win/support/FormUnderTest.h"
-#include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tests/win/support/WindowWithPartners.h"
+#include "tools/probe/CodePageText.h"
 
 namespace {
 
@@ -25,52 +21,16 @@ using testsupport::Ansi;
 using testsupport::ServerCall;
 using testsupport::TreeItem;
 
-const char kFirstText[] = "C0001\r\n4710063021012\r\n";
-const char kServerClass[] = "{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
 const char kRequest[] = "request DdeServerSaleItem1";
 
 size_t Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-class MainRoadLinkTest : public ::testing::Test {
+class MainRoadLinkTest : public testsupport::WindowWithPartners {
 public: // the close cases below reach these from plain functions
-    static void SetUpTestSuite() {
-        CoInitialize(nullptr);
-        server_ = new testsupport::AppServerLog;
-        manager_ = new testsupport::ManagerControl;
-        ASSERT_TRUE(manager_->Start());
-        KeepServerRunning();
-    }
-    static void TearDownTestSuite() {
-        session_.reset();
-        delete manager_;
-        delete server_;
-        CoUninitialize();
-    }
-    // An object of the test's own keeps the server running between the forms.
-    static void KeepServerRunning() {
-        session_ = std::make_unique<testsupport::ServerSession>(kServerClass);
-    }
-
-    // A new window, shown while Quendal's item holds kFirstText.
-    void SetUp() override {
-        ASSERT_TRUE(manager_->SetItem(kFirstText));
-        form_ = std::make_unique<testsupport::FormUnderTest>();
-        form_->Form().Show();
-        server_->Clear();
-    }
-    void TearDown() override { form_.reset(); }
-
-    TFormDravelin& Form() const { return form_->Form(); }
-    static std::string Field(forms::TbsSkinEdit* edit) {
-        return testsupport::ControlText(edit->Handle());
-    }
     std::vector<std::string> Fields() const {
         return {Field(Form().bsSkinEdit1), Field(Form().bsSkinEdit2), Field(Form().bsSkinEdit3)};
-    }
-    std::vector<TreeItem> Tree() const {
-        return testsupport::ReadTree(Form().bsSkinTreeView1->Handle());
     }
     // A node of its own, so that a test sees whether the tree was emptied.
     void CloseAndExpectShutdown(void (*close)(MainRoadLinkTest& test), const char* code);
@@ -85,25 +45,13 @@ public: // the close cases below reach these from plain functions
         ASSERT_TRUE(
             form_->PumpUntil([&] { return Count(manager_->LogLines(), kRequest) > before; }, 5000));
     }
-    void PressEnter() {
-        PostMessageA(Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        form_->App().ProcessMessages();
-    }
     static std::vector<std::string> QueriesSent() {
         std::vector<std::string> texts;
         for (const ServerCall& call : testsupport::ServerQueries(*server_))
             texts.push_back(call.text);
         return texts;
     }
-
-    static testsupport::AppServerLog* server_;
-    static testsupport::ManagerControl* manager_;
-    static std::unique_ptr<testsupport::ServerSession> session_;
-    std::unique_ptr<testsupport::FormUnderTest> form_;
 };
-testsupport::AppServerLog* MainRoadLinkTest::server_ = nullptr;
-testsupport::ManagerControl* MainRoadLinkTest::manager_ = nullptr;
-std::unique_ptr<testsupport::ServerSession> MainRoadLinkTest::session_;
 
 const std::string kName1 = Ansi("台北永豐商行");
 const std::string kName2 = Ansi("新竹大同五金行");

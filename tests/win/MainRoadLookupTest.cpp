@@ -13,16 +13,12 @@
 
 #include "lib/remote/DataPacket.h"
 #include "src/LookupTexts.h"
-#include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
-#include "tests/win/support/CodePageText.h"
-#include "tests/win/support/FormUnderTest.h"
-#include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/ScriptedAppServer.h"
-#include "tests/win/support/ServerCalls.h"
+#include "tests/win/support/FakeAppServer.h"
 #include "tests/win/support/SyntheticInput.h"
 #include "tests/win/support/TreeItemOps.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tests/win/support/WindowWithPartners.h"
+#include "tools/probe/CodePageText.h"
 
 namespace {
 
@@ -49,33 +45,20 @@ std::string Shown(const ServerCall& call) {
     return call.IsReset() ? "reset " + provider : provider + " " + call.text;
 }
 
-class MainRoadLookupTest : public ::testing::Test {
+class MainRoadLookupTest : public testsupport::WindowWithPartners {
 protected:
     static void SetUpTestSuite() {
-        CoInitialize(nullptr);
-        server_ = new testsupport::AppServerLog;
-        manager_ = new testsupport::ManagerControl;
-        ASSERT_TRUE(manager_->Start());
-        ASSERT_TRUE(manager_->SetItem(std::string(kCustomer) + "\r\n" + kTwoProducts + "\r\n"));
-        // Holding an object of our own keeps the server running between the tests.
-        session_ = new testsupport::ServerSession(kServerClass);
+        WindowWithPartners::SetUpTestSuite();
         SeedFiveProducts();
-    }
-    static void TearDownTestSuite() {
-        delete session_;
-        delete manager_;
-        delete server_;
-        CoUninitialize();
     }
 
     void SetUp() override {
-        form_ = std::make_unique<testsupport::FormUnderTest>();
-        form_->Form().Show();
+        WindowWithPartners::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(Field(form_->Form().bsSkinEdit3), kTwoProducts)
             << "the manager's text arrived inside the show";
-        server_->Clear();
     }
-    void TearDown() override { form_.reset(); }
 
     // Five products of one barcode, ids in no sorted order, each with sale
     // lines of kCustomer; `kBadProduct` is the one whose sale line the server
@@ -97,20 +80,8 @@ protected:
         }
     }
 
-    static std::string Field(forms::TbsSkinEdit* edit) {
-        return testsupport::ControlText(edit->Handle());
-    }
-    std::vector<TreeItem> Tree() const {
-        return testsupport::ReadTree(form_->Form().bsSkinTreeView1->Handle());
-    }
 
     void SetBarcode(const std::string& barcode) { form_->Form().bsSkinEdit3->SetText(barcode); }
-    // Enter in the barcode field, through the window's own message handling;
-    // the lookup ends before the key's message has been handled.
-    void PressEnter() {
-        PostMessageA(form_->Form().bsSkinEdit3->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        form_->App().ProcessMessages();
-    }
 
     // The server's own answer to the product query: the rows in its order.
     static std::vector<std::vector<std::string>> ProductRows(const std::string& barcode) {
@@ -140,15 +111,7 @@ protected:
         return tree;
     }
 
-    static constexpr const char* kServerClass = "{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
-    static testsupport::AppServerLog* server_;
-    static testsupport::ManagerControl* manager_;
-    static testsupport::ServerSession* session_;
-    std::unique_ptr<testsupport::FormUnderTest> form_;
 };
-testsupport::AppServerLog* MainRoadLookupTest::server_ = nullptr;
-testsupport::ManagerControl* MainRoadLookupTest::manager_ = nullptr;
-testsupport::ServerSession* MainRoadLookupTest::session_ = nullptr;
 
 TEST_F(MainRoadLookupTest, TwoProductsOfOneBarcodeEachGetTheirOwnSaleLineQuery) {
     const std::vector<TreeItem> expected = {
@@ -331,6 +294,7 @@ TEST_F(MainRoadLookupTest, ASaleLineQueryFailingEndsTheLookupWithOneBoxAndKeepsW
 // The real server's product query joins on the id, so a null id never comes
 // back from it; a server object in this process answers one.
 TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
+    const char kFakeServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
     using remote::FieldKind;
     const std::vector<remote::Column> products = {
         remote::MakeColumn("PROD_ID", FieldKind::Text, 20),
@@ -339,19 +303,26 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
     const std::vector<remote::Column> sales = {remote::MakeColumn("bill_date", FieldKind::DateTime),
                                                remote::MakeColumn("qty", FieldKind::Float),
                                                remote::MakeColumn("u_price", FieldKind::Float)};
-    testsupport::ScriptedAppServer fake(
-        "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}", [&](const auto& call) {
-            if (call.provider == "DataSetProvider3")
-                return remote::WriteDataPacket(products,
-                                               {{remote::Null{}, std::string("No id"), 5.0},
-                                                {std::string("P1"), std::string("Second"), 2.5}});
-            return remote::WriteDataPacket(sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
-        });
+    using testsupport::FakeAppServer;
+    FakeAppServer fake({{kFakeServerClass, FakeAppServer::Shape::DispatchOnly}},
+                       [&](const FakeAppServer::Call& call) {
+                           FakeAppServer::Reply reply;
+                           if (call.IsReset())
+                               reply.bytes = remote::WriteDataPacket({}, {});
+                           else if (call.provider == L"DataSetProvider3")
+                               reply.bytes = remote::WriteDataPacket(
+                                   products, {{remote::Null{}, std::string("No id"), 5.0},
+                                              {std::string("P1"), std::string("Second"), 2.5}});
+                           else
+                               reply.bytes = remote::WriteDataPacket(
+                                   sales, {{remote::MakeDateTime(2025, 1, 2), 1.0, 4.75}});
+                           return reply;
+                       });
     ASSERT_EQ(fake.Registration(), S_OK);
     remote::TDCOMConnection& connection = *form_->Form().DCOMConnection1;
     const std::string realServer = connection.ServerGUID;
     connection.SetConnected(false);
-    connection.ServerGUID = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
+    connection.ServerGUID = kFakeServerClass;
     PressEnter();
     connection.SetConnected(false);
     connection.ServerGUID = realServer;
@@ -360,11 +331,7 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
                                              {"2025/1/2,1,4.75", 1},
                                              {"P1           ,Second,$2.5", 0},
                                              {"2025/1/2,1,4.75", 1}}));
-    std::vector<std::string> sent;
-    for (const auto& call : fake.Calls())
-        if (!(call.count == 0 && (call.options & 2)))
-            sent.push_back(call.commandText);
-    EXPECT_EQ(sent, (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
+    EXPECT_EQ(testsupport::SentCommands(fake.calls), (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
                                               SaleLineStatement("", kCustomer),
                                               SaleLineStatement("P1", kCustomer)}));
 }

@@ -10,15 +10,14 @@
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
 #include "lib/remote/DataPacket.h"
+#include "lib/remote/OleErrors.h"
 #include "lib/remote/ResultPacket.h"
-#include "tests/win/support/InProcessClass.h"
+#include "tests/win/support/FakeAppServer.h"
 #include "tests/win/support/RaisedText.h"
-#include "tests/win/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,222 +25,17 @@
 namespace {
 
 using namespace remote;
-using testsupport::InProcessClass;
+using testsupport::FakeAppServer;
 using testsupport::RaisedText;
 
-// What one AS_GetRecords call brought to the server.
-struct Call {
-    bool earlyBound;
-    std::wstring provider;
-    LONG count;
-    LONG options;
-    std::wstring commandText;
-    VARTYPE params;
-    VARTYPE ownerData;
-};
-
+using Shape = FakeAppServer::Shape;
+using Call = FakeAppServer::Call;
 // How the server objects answer every call, the reset included.
-struct Script {
-    enum class Answer { Bytes, Null, Text, Error };
-    Answer answer = Answer::Bytes;
-    std::vector<uint8_t> bytes;
-    std::string description; // ANSI, for Error
-    HRESULT code = E_FAIL;
-};
+using Script = FakeAppServer::Reply;
 
-struct World {
-    Script script;
-    std::vector<Call> calls;
-    int objectsMade = 0;
-    int objectsAlive = 0;
-    int typeInfoAsked = 0;
-    std::function<void()> duringCall; // runs inside each call, as a message would
-};
-World world;
-
-// AppServer: IAppServer with the real server's type information. MovedSlot:
-// the same vtable, with type information that puts AS_GetRecords in another
-// slot. NoTypeInfo: the same vtable, no type information.
-enum class Shape { AppServer, MovedSlot, NoTypeInfo, DispatchOnly, NoDispatch };
-
-bool HasVtable(Shape shape) {
-    return shape == Shape::AppServer || shape == Shape::MovedSlot || shape == Shape::NoTypeInfo;
-}
-
-// The interface's type information from a type library file: KestroCom.exe's
-// own, or the test's moved one.
-ITypeInfo* TypeInfoFrom(const char* file, const IID& iid) {
-    ITypeLib* library = nullptr;
-    ITypeInfo* info = nullptr;
-    if (SUCCEEDED(LoadTypeLibEx(BString(testpaths::Program(file)).Get(), REGKIND_NONE, &library))) {
-        library->GetTypeInfoOfGuid(iid, &info);
-        library->Release();
-    }
-    return info;
-}
-const IID kMovedAppServer = {
-    0x6C2F4E81, 0x3B5A, 0x4D97, {0x8E, 0x0C, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x6F}};
-
-HRESULT Answer(const Call& call, VARIANT* result) {
-    world.calls.push_back(call);
-    if (world.duringCall)
-        world.duringCall();
-    VariantInit(result);
-    switch (world.script.answer) {
-    case Script::Answer::Bytes: {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, world.script.bytes.size());
-        void* data = nullptr;
-        SafeArrayAccessData(array, &data);
-        std::memcpy(data, world.script.bytes.data(), world.script.bytes.size());
-        SafeArrayUnaccessData(array);
-        result->vt = VT_ARRAY | VT_UI1;
-        result->parray = array;
-        return S_OK;
-    }
-    case Script::Answer::Null:
-        result->vt = VT_NULL;
-        return S_OK;
-    case Script::Answer::Text:
-        result->vt = VT_BSTR;
-        result->bstrVal = SysAllocString(L"not a packet at all, but long enough");
-        return S_OK;
-    case Script::Answer::Error:
-        break;
-    }
-    return world.script.code;
-}
-
-BSTR WideDescription() {
-    BString text(world.script.description);
-    return SysAllocStringLen(text.Get(), SysStringLen(text.Get()));
-}
-
-class FakeServer final : public IAppServer, public ISupportErrorInfo {
-public:
-    // A new object of this shape for a class factory.
-    static HRESULT Make(Shape shape, REFIID iid, void** out) {
-        FakeServer* server = new FakeServer(shape);
-        server->AddRef();
-        HRESULT hr = server->QueryInterface(iid, out);
-        server->Release();
-        return hr;
-    }
-
-    explicit FakeServer(Shape shape) : shape_(shape) {
-        ++world.objectsMade;
-        ++world.objectsAlive;
-    }
-    ~FakeServer() { --world.objectsAlive; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        *out = nullptr;
-        if (iid == IID_IUnknown || (iid == IID_IDispatch && shape_ != Shape::NoDispatch) ||
-            (iid == IID_IAppServer && HasVtable(shape_)))
-            *out = static_cast<IAppServer*>(this);
-        else if (iid == IID_ISupportErrorInfo && HasVtable(shape_))
-            *out = static_cast<ISupportErrorInfo*>(this);
-        if (*out == nullptr)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID iid) override {
-        return iid == IID_IAppServer ? S_OK : S_FALSE;
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = TypeInfo() ? 1 : 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID, ITypeInfo** info) override {
-        ++world.typeInfoAsked;
-        *info = index == 0 ? TypeInfo() : nullptr;
-        if (!*info)
-            return DISP_E_BADINDEX;
-        (*info)->AddRef();
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-
-    // Late bound: the arguments arrive last to first, the [out] and [in, out]
-    // ones by reference.
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                     VARIANT* result, EXCEPINFO* excepInfo, UINT*) override {
-        if (id != kDispAS_GetRecords)
-            return DISP_E_MEMBERNOTFOUND;
-        const VARIANT* a = params->rgvarg;
-        if (!(flags & DISPATCH_METHOD) || params->cArgs != 7 || a[6].vt != VT_BSTR ||
-            a[5].vt != VT_I4 || a[4].vt != (VT_I4 | VT_BYREF) || a[3].vt != VT_I4 ||
-            a[2].vt != VT_BSTR || a[1].vt != (VT_VARIANT | VT_BYREF) ||
-            a[0].vt != (VT_VARIANT | VT_BYREF) || result == nullptr)
-            return DISP_E_TYPEMISMATCH;
-        Call call{false,        a[6].bstrVal,     a[5].lVal,       a[3].lVal,
-                  a[2].bstrVal, a[1].pvarVal->vt, a[0].pvarVal->vt};
-        HRESULT hr = Answer(call, result);
-        if (SUCCEEDED(hr))
-            return hr;
-        *excepInfo = EXCEPINFO{};
-        excepInfo->bstrDescription = WideDescription();
-        excepInfo->scode = hr;
-        return DISP_E_EXCEPTION;
-    }
-
-    HRESULT STDMETHODCALLTYPE AS_GetRecords(BSTR provider, LONG count, LONG* recsOut, LONG options,
-                                            BSTR commandText, VARIANT* params, VARIANT* ownerData,
-                                            VARIANT* result) override {
-        *recsOut = 0;
-        HRESULT hr = Answer(
-            Call{true, provider, count, options, commandText, params->vt, ownerData->vt}, result);
-        if (SUCCEEDED(hr))
-            return hr;
-        ICreateErrorInfo* create = nullptr;
-        IErrorInfo* info = nullptr;
-        CreateErrorInfo(&create);
-        BSTR description = WideDescription();
-        create->SetDescription(description);
-        SysFreeString(description);
-        create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
-        SetErrorInfo(0, info);
-        info->Release();
-        create->Release();
-        return hr;
-    }
-
-    // Not used by the datasets.
-    HRESULT STDMETHODCALLTYPE AS_ApplyUpdates(BSTR, VARIANT, LONG, LONG*, VARIANT*,
-                                              VARIANT*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE AS_DataRequest(BSTR, VARIANT, VARIANT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE AS_GetProviderNames(VARIANT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE AS_GetParams(BSTR, VARIANT*, VARIANT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE AS_RowRequest(BSTR, VARIANT, LONG, VARIANT*, VARIANT*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE AS_Execute(BSTR, BSTR, VARIANT*, VARIANT*) override {
-        return E_NOTIMPL;
-    }
-
-private:
-    ITypeInfo* TypeInfo() const {
-        static ITypeInfo* const real = TypeInfoFrom("KestroCom.exe", IID_IAppServer);
-        static ITypeInfo* const moved = TypeInfoFrom("MovedAppServer.tlb", kMovedAppServer);
-        return shape_ == Shape::AppServer ? real : shape_ == Shape::MovedSlot ? moved : nullptr;
-    }
-
-    Shape shape_;
-    ULONG references_ = 0;
-};
+Script script;
+std::function<void()> duringCall; // runs inside each call, as a message would
+FakeAppServer* fake = nullptr;
 
 const char kAppServerClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C01}";
 const char kMovedSlotClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C04}";
@@ -299,23 +93,30 @@ class RemoteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        world = World{};
-        world.script.bytes = SalesPacket();
-        for (Shape shape : {Shape::AppServer, Shape::MovedSlot, Shape::NoTypeInfo,
-                            Shape::DispatchOnly, Shape::NoDispatch}) {
-            classes_.push_back(
-                std::make_unique<InProcessClass>(ClassOf(shape), [shape](REFIID iid, void** out) {
-                    return FakeServer::Make(shape, iid, out);
-                }));
-            ASSERT_EQ(S_OK, classes_.back()->Registration());
-        }
+        script = Script{};
+        script.bytes = SalesPacket();
+        duringCall = nullptr;
+        server_ = std::make_unique<FakeAppServer>(
+            std::vector<FakeAppServer::Class>{{kAppServerClass, Shape::AppServer},
+                                              {kMovedSlotClass, Shape::MovedSlot},
+                                              {kNoTypeInfoClass, Shape::NoTypeInfo},
+                                              {kDispatchOnlyClass, Shape::DispatchOnly},
+                                              {kNoDispatchClass, Shape::NoDispatch}},
+            [](const Call&) {
+                if (duringCall)
+                    duringCall();
+                return script;
+            });
+        fake = server_.get();
+        ASSERT_EQ(S_OK, fake->Registration());
     }
     void TearDown() override {
-        classes_.clear();
+        fake = nullptr;
+        server_.reset();
         CoUninitialize();
     }
 
-    std::vector<std::unique_ptr<InProcessClass>> classes_;
+    std::unique_ptr<FakeAppServer> server_;
 };
 
 // A connection and one dataset as the window has them.
@@ -345,8 +146,8 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
                             "01'";
     w.dataSet.Open();
 
-    ASSERT_EQ(1u, world.calls.size());
-    const Call& open = world.calls[0];
+    ASSERT_EQ(1u, fake->calls.size());
+    const Call& open = fake->calls[0];
     EXPECT_EQ(GetParam() == Shape::AppServer, open.earlyBound);
     EXPECT_EQ(L"DataSetProvider3", open.provider);
     EXPECT_EQ(-1, open.count);
@@ -379,11 +180,11 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     EXPECT_EQ("", ds.Fields[0].AsString());
 
     ds.Open(); // open already: nothing is sent
-    EXPECT_EQ(1u, world.calls.size());
+    EXPECT_EQ(1u, fake->calls.size());
 
     ds.Close();
-    ASSERT_EQ(2u, world.calls.size());
-    const Call& reset = world.calls[1];
+    ASSERT_EQ(2u, fake->calls.size());
+    const Call& reset = fake->calls[1];
     EXPECT_EQ(GetParam() == Shape::AppServer, reset.earlyBound);
     EXPECT_EQ(L"DataSetProvider3", reset.provider);
     EXPECT_EQ(0, reset.count);
@@ -396,11 +197,11 @@ TEST_P(BothPaths, OpenSendsTheQueryAndHoldsEveryRowCloseResets) {
     EXPECT_TRUE(ds.Eof());
 
     ds.Close(); // closed already: nothing is sent
-    EXPECT_EQ(2u, world.calls.size());
+    EXPECT_EQ(2u, fake->calls.size());
 }
 
 TEST_P(BothPaths, EmptyResultStandsAtEof) {
-    world.script.bytes = WriteDataPacket({TextColumn("CUST_NAME")}, {});
+    script.bytes = WriteDataPacket({TextColumn("CUST_NAME")}, {});
     Window w(GetParam());
     w.dataSet.Open();
     EXPECT_EQ(0, w.dataSet.RecordCount());
@@ -455,8 +256,8 @@ std::vector<BadAnswer> BadAnswers() {
 TEST_P(BothPaths, BadAnswersRaiseTheirTextsLeaveTheDataSetClosedAndCloseStillResets) {
     for (const BadAnswer& bad : BadAnswers()) {
         SCOPED_TRACE(bad.what);
-        world.script = bad.script;
-        world.calls.clear();
+        script = bad.script;
+        fake->calls.clear();
         Window w(GetParam());
         EXPECT_EQ(bad.message, RaisedText([&] { w.dataSet.Open(); }));
         EXPECT_FALSE(w.dataSet.Active());
@@ -464,37 +265,37 @@ TEST_P(BothPaths, BadAnswersRaiseTheirTextsLeaveTheDataSetClosedAndCloseStillRes
         // The reset goes out although the dataset never opened; its own
         // failure (the script answers it too) is swallowed.
         w.dataSet.Close();
-        ASSERT_EQ(2u, world.calls.size());
-        EXPECT_EQ(2, world.calls[1].options);
+        ASSERT_EQ(2u, fake->calls.size());
+        EXPECT_EQ(2, fake->calls[1].options);
         w.dataSet.Close();
-        EXPECT_EQ(2u, world.calls.size());
+        EXPECT_EQ(2u, fake->calls.size());
     }
 }
 
 TEST_P(BothPaths, ServerErrorKeepsItsCode) {
-    world.script.answer = Script::Answer::Error;
-    world.script.description = "boom";
-    world.script.code = HRESULT(0x80041234);
+    script.answer = Script::Answer::Error;
+    script.description = "boom";
+    script.code = HRESULT(0x80041234);
     Window w(GetParam());
     try {
         w.dataSet.Open();
         FAIL() << "no exception";
-    } catch (const forms::EOleException& e) {
+    } catch (const remote::EOleException& e) {
         EXPECT_EQ(long(0x80041234), e.ErrorCode());
     }
 }
 
 TEST_P(BothPaths, NoResetCallPacketIsClosedWithoutReset) {
-    world.script.bytes = SalesPacket(true);
+    script.bytes = SalesPacket(true);
     Window w(GetParam());
     w.dataSet.Open();
     w.dataSet.Close();
-    EXPECT_EQ(1u, world.calls.size());
+    EXPECT_EQ(1u, fake->calls.size());
     // The next answer without the property brings the reset back.
-    world.script.bytes = SalesPacket(false);
+    script.bytes = SalesPacket(false);
     w.dataSet.Open();
     w.dataSet.Close();
-    EXPECT_EQ(3u, world.calls.size());
+    EXPECT_EQ(3u, fake->calls.size());
 }
 
 // A disconnect while a call waits on the server (a shutdown run by a message
@@ -503,31 +304,31 @@ TEST_P(BothPaths, NoResetCallPacketIsClosedWithoutReset) {
 TEST_P(BothPaths, ADisconnectWhileACallWaitsLetsTheCallEndAndThenLetsGo) {
     Window w(GetParam());
     int aliveInside = -1;
-    world.duringCall = [&] {
+    duringCall = [&] {
         w.connection.SetConnected(false);
-        aliveInside = world.objectsAlive;
+        aliveInside = fake->objectsAlive;
     };
     w.dataSet.Open();
     EXPECT_EQ(1, aliveInside) << "released under the running call";
-    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_EQ(0, fake->objectsAlive);
     EXPECT_TRUE(w.dataSet.Active());
     EXPECT_EQ(2, w.dataSet.RecordCount());
     w.dataSet.Close();
-    EXPECT_EQ(1u, world.calls.size()) << "the dataset let go of the object: no reset";
+    EXPECT_EQ(1u, fake->calls.size()) << "the dataset let go of the object: no reset";
 
     // The same while the reset of a Close waits.
-    world.duringCall = nullptr;
+    duringCall = nullptr;
     w.dataSet.Open();
     aliveInside = -1;
-    world.duringCall = [&] {
+    duringCall = [&] {
         w.connection.SetConnected(false);
-        aliveInside = world.objectsAlive;
+        aliveInside = fake->objectsAlive;
     };
     w.dataSet.Close();
-    ASSERT_EQ(3u, world.calls.size());
-    EXPECT_EQ(2, world.calls[2].options);
+    ASSERT_EQ(3u, fake->calls.size());
+    EXPECT_EQ(2, fake->calls[2].options);
     EXPECT_EQ(1, aliveInside);
-    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_EQ(0, fake->objectsAlive);
     EXPECT_FALSE(w.dataSet.Active());
 }
 
@@ -542,8 +343,8 @@ TEST_F(RemoteTest, TheVtableIsCalledOnlyWhereTheTypeInformationPutsGetRecords) {
         {Shape::AppServer, true, 1}, {Shape::MovedSlot, false, 1}, {Shape::NoTypeInfo, false, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(ClassOf(c.shape));
-        world.calls.clear();
-        world.typeInfoAsked = 0;
+        fake->calls.clear();
+        fake->typeInfoAsked = 0;
         Window w(c.shape);
         TClientDataSet second;
         second.SetRemoteServer(&w.connection);
@@ -551,11 +352,11 @@ TEST_F(RemoteTest, TheVtableIsCalledOnlyWhereTheTypeInformationPutsGetRecords) {
         second.Open();
         w.dataSet.Close();
         w.dataSet.Open();
-        ASSERT_EQ(4u, world.calls.size());
-        for (const Call& call : world.calls)
+        ASSERT_EQ(4u, fake->calls.size());
+        for (const Call& call : fake->calls)
             EXPECT_EQ(c.earlyBound, call.earlyBound);
         EXPECT_EQ(2, w.dataSet.RecordCount());
-        EXPECT_EQ(c.typeInfoAsked, world.typeInfoAsked);
+        EXPECT_EQ(c.typeInfoAsked, fake->typeInfoAsked);
     }
 }
 
@@ -601,9 +402,9 @@ TEST_F(RemoteTest, DestroyedDataSetSendsNoResetAndLetsGoOfTheServer) {
         dataSet.SetRemoteServer(&connection);
         dataSet.Open();
     }
-    EXPECT_EQ(1u, world.calls.size());
+    EXPECT_EQ(1u, fake->calls.size());
     connection.SetConnected(false);
-    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_EQ(0, fake->objectsAlive);
 }
 
 TEST_F(RemoteTest, FieldOutsideTheColumnsIsAListError) {
@@ -613,7 +414,7 @@ TEST_F(RemoteTest, FieldOutsideTheColumnsIsAListError) {
     EXPECT_EQ("EListError: List index out of bounds (4)", RaisedText([&] { w.dataSet.Fields[4]; }));
     EXPECT_EQ("EListError: List index out of bounds (-1)",
               RaisedText([&] { w.dataSet.Fields[-1]; }));
-    world.script.bytes = WriteDataPacket({TextColumn("A"), TextColumn("B"), TextColumn("C")},
+    script.bytes = WriteDataPacket({TextColumn("A"), TextColumn("B"), TextColumn("C")},
                                          {{std::string("a"), std::string("b"), std::string("c")}});
     w.dataSet.Close();
     w.dataSet.Open();
@@ -648,8 +449,8 @@ TEST_F(RemoteTest, ConnectFailuresRaiseOleSysError) {
         EXPECT_FALSE(dataSet.Active());
         dataSet.Close();
     }
-    EXPECT_TRUE(world.calls.empty());
-    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_TRUE(fake->calls.empty());
+    EXPECT_EQ(0, fake->objectsAlive);
 }
 
 TEST_F(RemoteTest, ServerNameIsUsedOnlyWithoutClassId) {
@@ -663,17 +464,17 @@ TEST_F(RemoteTest, ServerNameIsUsedOnlyWithoutClassId) {
 TEST_F(RemoteTest, ConnectedStoredTrueConnectsInLoaded) {
     for (bool stored : {true, false}) {
         SCOPED_TRACE(stored);
-        world.objectsMade = 0;
+        fake->objectsMade = 0;
         TDCOMConnection connection;
         connection.ServerGUID = kAppServerClass;
         connection.SetLoading(true);
         connection.SetConnected(stored);
         EXPECT_FALSE(connection.Connected());
-        EXPECT_EQ(0, world.objectsMade);
+        EXPECT_EQ(0, fake->objectsMade);
         connection.SetLoading(false);
         connection.Loaded();
         EXPECT_EQ(stored, connection.Connected());
-        EXPECT_EQ(stored ? 1 : 0, world.objectsMade);
+        EXPECT_EQ(stored ? 1 : 0, fake->objectsMade);
     }
 }
 
@@ -685,22 +486,22 @@ TEST_F(RemoteTest, DisconnectKeepsTheRowsAndTheNextOpenMakesANewObject) {
     w.connection.SetConnected(true);
     w.dataSet.Open();
     second.Open();
-    EXPECT_EQ(1, world.objectsMade);
+    EXPECT_EQ(1, fake->objectsMade);
 
     w.connection.SetConnected(false);
     EXPECT_FALSE(w.connection.Connected());
-    EXPECT_EQ(0, world.objectsAlive); // both datasets let go of it
+    EXPECT_EQ(0, fake->objectsAlive); // both datasets let go of it
     EXPECT_TRUE(w.dataSet.Active());
     EXPECT_EQ(2, w.dataSet.RecordCount());
     EXPECT_EQ("7", w.dataSet.Fields[3].AsString());
 
     w.dataSet.Close(); // no server held: no reset
-    EXPECT_EQ(2u, world.calls.size());
+    EXPECT_EQ(2u, fake->calls.size());
     w.dataSet.Open();
     EXPECT_TRUE(w.connection.Connected());
-    EXPECT_EQ(2, world.objectsMade);
-    EXPECT_EQ(1, world.objectsAlive);
-    EXPECT_EQ(3u, world.calls.size());
+    EXPECT_EQ(2, fake->objectsMade);
+    EXPECT_EQ(1, fake->objectsAlive);
+    EXPECT_EQ(3u, fake->calls.size());
 }
 
 TEST_F(RemoteTest, DestroyedConnectionReleasesTheObject) {
@@ -709,9 +510,9 @@ TEST_F(RemoteTest, DestroyedConnectionReleasesTheObject) {
     TClientDataSet dataSet;
     dataSet.SetRemoteServer(connection.get());
     dataSet.Open();
-    EXPECT_EQ(1, world.objectsAlive);
+    EXPECT_EQ(1, fake->objectsAlive);
     connection.reset();
-    EXPECT_EQ(0, world.objectsAlive);
+    EXPECT_EQ(0, fake->objectsAlive);
     EXPECT_EQ(nullptr, dataSet.RemoteServer());
     EXPECT_EQ(2, dataSet.RecordCount());
 }

@@ -1,16 +1,16 @@
 // The remote-data layer against the real application server, KestroCom.exe,
 // across processes: the demo queries, the calls the server receives (read
 // from its request log), its fault switches, disconnecting. The late-bound
-// path is forced by an in-process object that shows only the server's
-// IDispatch.
+// path is forced by the in-process fake showing only the server's IDispatch.
 #include "lib/forms/Exceptions.h"
 #include "lib/remote/ClientDataSet.h"
 #include "lib/remote/ComText.h"
 #include "lib/remote/DCOMConnection.h"
 #include "lib/remote/OleErrors.h"
+#include "partners/common/LogText.h"
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/InProcessClass.h"
+#include "tests/win/support/FakeAppServer.h"
 #include "tests/win/support/RaisedText.h"
 
 #include <gtest/gtest.h>
@@ -23,100 +23,18 @@ namespace {
 
 using namespace remote;
 using testsupport::AppServerLog;
-using testsupport::InProcessClass;
+using testsupport::FakeAppServer;
 using testsupport::RaisedText;
 
 const char kServerClass[] = "{7B3E9A15-2C4F-4D86-9E1A-5F0C8B2D6E43}";
 const char kDispatchOnlyClass[] = "{D3A1F6E0-5B7C-4E2A-9C1D-0F3E5A7B9C11}";
 
-// The real server's object behind nothing but IDispatch.
-class DispatchOnly final : public IDispatch {
-public:
-    explicit DispatchOnly(IDispatch* server) : server_(server) {}
-    ~DispatchOnly() { server_->Release(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid != IID_IUnknown && iid != IID_IDispatch) {
-            *out = nullptr;
-            return E_NOINTERFACE;
-        }
-        *out = this;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        return server_->GetTypeInfoCount(count);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
-        return server_->GetTypeInfo(index, lcid, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
-                                            DISPID* ids) override {
-        return server_->GetIDsOfNames(iid, names, count, lcid, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags,
-                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
-                                     UINT* argError) override {
-        return server_->Invoke(id, iid, lcid, flags, params, result, excepInfo, argError);
-    }
-
-private:
-    IDispatch* server_;
-    ULONG references_ = 0;
-};
-
-// A new object of the real server, behind DispatchOnly.
-HRESULT MakeDispatchOnly(REFIID iid, void** out) {
-    *out = nullptr;
-    CLSID id;
-    CLSIDFromString(BString(kServerClass).Get(), &id);
-    IDispatch* server = nullptr;
-    HRESULT hr = CoCreateInstance(id, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                  reinterpret_cast<void**>(&server));
-    if (FAILED(hr))
-        return hr;
-    DispatchOnly* wrapper = new DispatchOnly(server);
-    wrapper->AddRef();
-    hr = wrapper->QueryInterface(iid, out);
-    wrapper->Release();
-    return hr;
-}
-
-// A call as the server's request log writes it (ASCII texts only).
+// A call as the server's request log writes it.
 std::string LogLine(const char* provider, int count, int options, const std::string& text,
                     const std::string& outcome) {
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '\r':
-            escaped += "\\r";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        case '\t':
-            escaped += "\\t";
-            break;
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '"':
-            escaped += "\\\"";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return std::string("AS_GetRecords provider=\"") + provider +
-           "\" count=" + std::to_string(count) + " options=" + std::to_string(options) +
-           " text=\"" + escaped + "\" -> " + outcome;
+    return std::string("AS_GetRecords provider=") + partners::Quoted(provider) +
+           " count=" + std::to_string(count) + " options=" + std::to_string(options) +
+           " text=" + partners::Quoted(text) + " -> " + outcome;
 }
 
 enum class Binding { Vtable, Invoke };
@@ -125,7 +43,10 @@ class RemoteServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        dispatchOnly_ = std::make_unique<InProcessClass>(kDispatchOnlyClass, MakeDispatchOnly);
+        dispatchOnly_ = std::make_unique<FakeAppServer>(
+            std::vector<FakeAppServer::Class>{
+                {kDispatchOnlyClass, FakeAppServer::Shape::DispatchOnly, kServerClass}},
+            nullptr);
         ASSERT_EQ(S_OK, dispatchOnly_->Registration());
         log_ = std::make_unique<AppServerLog>();
     }
@@ -156,7 +77,7 @@ protected:
         return *window_;
     }
 
-    std::unique_ptr<InProcessClass> dispatchOnly_;
+    std::unique_ptr<FakeAppServer> dispatchOnly_;
     std::unique_ptr<AppServerLog> log_;
     std::unique_ptr<Window> window_;
 };

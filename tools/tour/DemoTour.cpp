@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "src/LookupTexts.h"
-#include "tests/win/support/CodePageText.h"
-#include "tests/win/support/MessagePump.h"
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/CodePageText.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 

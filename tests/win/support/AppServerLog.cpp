@@ -2,7 +2,7 @@
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/LogFile.h"
-#include "tests/win/support/Process.h"
+#include "tools/probe/Process.h"
 
 #include <tlhelp32.h>
 

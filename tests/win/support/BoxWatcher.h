@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace testsupport {
 

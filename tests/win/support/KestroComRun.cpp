@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tests/win/support/Process.h"
+#include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
 
 namespace testsupport {

@@ -3,7 +3,7 @@
 #include "lib/forms/WinApi.h"
 #include "partners/manager/ControlProtocol.h"
 #include "tests/win/support/LogFile.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
 
 #include <algorithm>

@@ -22,7 +22,7 @@
 // (the client ended it, or answered Quendal's end), "exit".
 #pragma once
 
-#include "tests/win/support/Process.h"
+#include "tools/probe/Process.h"
 
 #include <string>
 #include <vector>

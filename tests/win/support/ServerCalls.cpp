@@ -5,7 +5,7 @@
 #include "lib/remote/ClientDataSet.h"
 #include "lib/remote/DCOMConnection.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/CodePageText.h"
+#include "tools/probe/CodePageText.h"
 
 namespace testsupport {
 

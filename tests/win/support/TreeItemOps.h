@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "tests/win/support/CodePageText.h"
+#include "tools/probe/CodePageText.h"
 
 #include "lib/forms/WinApi.h"
 

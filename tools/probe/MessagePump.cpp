@@ -1,4 +1,4 @@
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 
 #include "lib/forms/WinApi.h"
 

@@ -1,7 +1,7 @@
-#include "tests/win/support/Process.h"
+#include "tools/probe/Process.h"
 
 #include "lib/forms/WinApi.h"
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 
 #include <utility>
 #include <vector>

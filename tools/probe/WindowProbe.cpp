@@ -1,8 +1,8 @@
-#include "tests/win/support/WindowProbe.h"
+#include "tools/probe/WindowProbe.h"
 
 #include <commctrl.h>
 
-#include "tests/win/support/MessagePump.h"
+#include "tools/probe/MessagePump.h"
 
 namespace testsupport {
 
