@@ -131,11 +131,26 @@ bool TApplication::DialogKey(const MSG& msg) {
     return true;
 }
 
-void TApplication::RestoreFromMinimizedStart() {
-    if (!mainForm_ || mainForm_->WindowState != TWindowState::wsMinimized)
+void TApplication::Minimize() {
+    if (mainForm_ && mainForm_->HandleAllocated())
+        ShowWindow(mainForm_->Handle(), SW_HIDE);
+    ShowWindow(handle_, SW_MINIMIZE);
+    minimized_ = true;
+}
+
+// The task-bar entry restored: after a minimised start the form shows for
+// the first time; after Minimize it comes back in the state it had.
+void TApplication::Restore() {
+    if (!mainForm_)
         return;
-    mainForm_->WindowState = TWindowState::wsNormal;
-    mainForm_->Show();
+    if (mainForm_->WindowState == TWindowState::wsMinimized) {
+        mainForm_->WindowState = TWindowState::wsNormal;
+        mainForm_->Show();
+    } else if (minimized_) {
+        ShowWindow(mainForm_->Handle(), SW_SHOW);
+        SetForegroundWindow(mainForm_->Handle());
+    }
+    minimized_ = false;
 }
 
 bool TApplication::Finish() {
@@ -147,7 +162,7 @@ bool TApplication::Finish() {
     mainForm_ = nullptr;
     while (!Components().empty())
         delete Components().back();
-    RunFinalizations();  // the DDE machinery ends after the window, before COM
+    RunFinalizations(); // the DDE machinery ends after the window, before COM
     if (comInitialized_)
         CoUninitialize();
     comInitialized_ = false;
@@ -166,7 +181,7 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_RESTORE) {
             LRESULT result = DefWindowProcA(handle_, message, wParam, lParam);
-            RestoreFromMinimizedStart();
+            Restore();
             return result;
         }
         break;

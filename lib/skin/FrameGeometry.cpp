@@ -25,6 +25,13 @@ const struct {
 
 } // namespace
 
+const char* SkinObjectName(CaptionButton button) {
+    for (const auto& b : kSkinButtons)
+        if (b.button == button)
+            return b.object;
+    return "";
+}
+
 Rect Snap(const Rect& proposed, const Rect& work, int m) {
     const int width = proposed.Width(), height = proposed.Height();
     int left = proposed.left, top = proposed.top;

@@ -36,6 +36,9 @@ Rect Snap(const Rect& proposed, const Rect& workArea, int magneticSize);
 
 enum class CaptionButton { Close, Minimize, Maximize, Restore, RollUp, RollDown, SystemMenu, Tray };
 
+// The skin object that places and draws a caption button ("closebutton").
+const char* SkinObjectName(CaptionButton button);
+
 struct ButtonPlace {
     CaptionButton button;
     bool fromRight = true; // x counts from the window's right edge to the button's left side

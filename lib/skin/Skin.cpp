@@ -87,7 +87,10 @@ std::optional<Sides> SkinObject::SidesOf(const std::string& key) const {
 }
 
 Sides SkinObject::MarginsOf(const std::string& pictureKey) const {
-    return SidesOf(pictureKey == "picture" ? "margins" : pictureKey + "margins").value_or(Sides{});
+    if (pictureKey != "picture")
+        if (auto own = SidesOf(pictureKey + "margins"))
+            return *own;
+    return SidesOf("margins").value_or(Sides{});
 }
 
 FontSpec SkinObject::Font() const {

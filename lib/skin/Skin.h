@@ -51,8 +51,8 @@ public:
     std::optional<std::pair<int, int>> Pair(const std::string& key) const;
     // "left,top,right,bottom".
     std::optional<Sides> SidesOf(const std::string& key) const;
-    // The margins of a picture field: "margins" for "picture", else the
-    // picture's key followed by "margins"; none (all zero) when absent.
+    // The margins of a picture field: its key followed by "margins", else
+    // the object's "margins"; none (all zero) when neither is there.
     Sides MarginsOf(const std::string& pictureKey) const;
     // The font fields; no name when the object has no "fontname".
     FontSpec Font() const;

@@ -54,7 +54,8 @@ TEST(Skin, TypedFieldsAndTheirAbsence) {
     EXPECT_EQ(edit.Number("fontheight"), -15);
     EXPECT_EQ(edit.MarginsOf("picture"), (skin::Sides{3, 2, 3, -1}));
     EXPECT_EQ(edit.MarginsOf("focused"), (skin::Sides{1, 1, 1, 1}));
-    EXPECT_EQ(edit.MarginsOf("hover"), skin::Sides{});
+    EXPECT_EQ(edit.MarginsOf("hover"), (skin::Sides{3, 2, 3, -1})) << "the object's margins";
+    EXPECT_EQ(s.Find("Edit")->MarginsOf("picture"), skin::Sides{});
     EXPECT_EQ(edit.ColourOf("textcolor"), (skin::Colour{0x1E, 0x2A, 0xFF}));
     EXPECT_EQ(edit.Pair("place"), std::make_pair(32, 4));
     skin::FontSpec font = edit.Font();
