@@ -33,7 +33,8 @@ public:
     TFormFrame(const TFormFrame&) = delete;
     TFormFrame& operator=(const TFormFrame&) = delete;
 
-    // A new look and settings, before the window is made.
+    // A new look and settings; a window that exists already is framed anew
+    // around the same client area.
     void Configure(std::unique_ptr<FrameLook> look, const Options& options);
 
     // The window's size around a client size.
