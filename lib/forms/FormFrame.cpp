@@ -71,6 +71,19 @@ bool IsEdge(Zone z) {
 
 } // namespace
 
+skin::BorderIcons BorderIconsFromSet(const std::vector<std::string>& names) {
+    auto has = [&names](const char* icon) {
+        return std::find(names.begin(), names.end(), icon) != names.end();
+    };
+    skin::BorderIcons icons;
+    icons.systemMenu = has("biSystemMenu");
+    icons.minimize = has("biMinimize");
+    icons.maximize = has("biMaximize");
+    icons.rollUp = has("biRollUp");
+    icons.minimizeToTray = has("biMinimizeToTray");
+    return icons;
+}
+
 TFormFrame::TFormFrame(TForm& form, std::unique_ptr<FrameLook> look, const Options& options)
     : form_(form), look_(std::move(look)), options_(options),
       model_(look_->Metrics(), options.icons, options.hideCaptionButtons) {}

@@ -11,12 +11,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "lib/forms/FrameLook.h"
 
 namespace forms {
 
 class TForm;
+
+// The border icons of a description's set ("biSystemMenu", "biRollUp", ...).
+skin::BorderIcons BorderIconsFromSet(const std::vector<std::string>& names);
 
 class TFormFrame {
 public:
