@@ -390,9 +390,12 @@ void TFormFrame::Hover(POINT screen) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, Window(), 0};
         TrackMouseEvent(&track);
     }
+    // Every button that ever showed, not only those showing now: a button
+    // the state has swapped away (roll-up for roll-down) comes back unlit.
+    for (const auto& [button, rect] : model_.Buttons(b.Width()))
+        hover_.emplace(button, 0);
     bool morphing = false;
-    for (const auto& [button, rect] : model_.Buttons(b.Width())) {
-        int& level = hover_[button];
+    for (auto& [button, level] : hover_) {
         const int target = hot_ == button ? 255 : 0;
         if (options_.skinEffects && look_->Morphs(button))
             morphing = morphing || level != target;
