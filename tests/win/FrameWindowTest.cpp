@@ -290,9 +290,50 @@ TEST_P(FrameWindowTest, MinimiseMakesTheApplicationIconicAndRestoreBringsTheStat
     EXPECT_EQ(Show(Bounds()), Show(Work())) << "and still immovable";
 }
 
+// The skin on screen: the caption's active and inactive pictures, and the
+// close button's hover picture under the mouse (colours of make-pictures.py).
+class SkinnedFrameWindowTest : public FrameWindowTest {};
+
+TEST_P(SkinnedFrameWindowTest, TheSkinShowsActiveInactiveAndHoverPictures) {
+    auto pixel = [this](POINT inWindow) {
+        HDC dc = GetWindowDC(Window());
+        COLORREF c = GetPixel(dc, inWindow.x, inWindow.y);
+        ReleaseDC(Window(), dc);
+        return c;
+    };
+    const POINT caption{150, 20};
+    RECT b = Bounds();
+    const POINT away{b.left + 150, b.bottom + 50};
+    testsupport::MouseTo(away);
+    EXPECT_TRUE(form_->PumpUntil([&] { return pixel(caption) == RGB(0x2C, 0x4A, 0x63); }, 2000))
+        << "active";
+
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 600, 100, 50,
+                                 nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(form_->PumpUntil([&] { return pixel(caption) == RGB(0xDD, 0xE2, 0xE7); }, 2000))
+        << "inactive";
+    DestroyWindow(other);
+    SetForegroundWindow(Window());
+    EXPECT_TRUE(form_->PumpUntil([&] { return pixel(caption) == RGB(0x2C, 0x4A, 0x63); }, 2000))
+        << "active again";
+
+    POINT close = Button(HTCLOSE);
+    const POINT corner{close.x - b.left - 10, close.y - b.top - 6}; // inside the button's face
+    const COLORREF normal = pixel(corner);
+    testsupport::MouseTo(close);
+    EXPECT_TRUE(form_->PumpUntil([&] { return pixel(corner) == RGB(0xC2, 0x4E, 0x4E); }, 2000))
+        << "hover";
+    testsupport::MouseTo(away);
+    EXPECT_TRUE(form_->PumpUntil([&] { return pixel(corner) == normal; }, 2000)) << "left";
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, FrameWindowTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Skinned" : "Plain";
                          });
+// The plain look draws with the system's colours.
+INSTANTIATE_TEST_SUITE_P(Looks, SkinnedFrameWindowTest, ::testing::Values(true),
+                         [](const ::testing::TestParamInfo<bool>&) { return "Skinned"; });
 
 } // namespace
