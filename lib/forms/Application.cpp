@@ -131,11 +131,24 @@ bool TApplication::DialogKey(const MSG& msg) {
     return true;
 }
 
-void TApplication::RestoreFromMinimizedStart() {
-    if (!mainForm_ || mainForm_->WindowState != TWindowState::wsMinimized)
-        return;
-    mainForm_->WindowState = TWindowState::wsNormal;
-    mainForm_->Show();
+void TApplication::Minimize(TForm& form) {
+    if (form.HandleAllocated())
+        ShowWindow(form.Handle(), SW_HIDE);
+    ShowWindow(handle_, SW_MINIMIZE);
+    minimizedForm_ = &form;
+}
+
+// The task-bar entry restored: after a minimised start the main form shows
+// for the first time; after Minimize the form comes back as it was.
+void TApplication::Restore() {
+    if (mainForm_ && mainForm_->WindowState == TWindowState::wsMinimized) {
+        mainForm_->WindowState = TWindowState::wsNormal;
+        mainForm_->Show();
+    } else if (minimizedForm_ && minimizedForm_->HandleAllocated()) {
+        ShowWindow(minimizedForm_->Handle(), SW_SHOW);
+        SetForegroundWindow(minimizedForm_->Handle());
+    }
+    minimizedForm_ = nullptr;
 }
 
 bool TApplication::Finish() {
@@ -147,7 +160,7 @@ bool TApplication::Finish() {
     mainForm_ = nullptr;
     while (!Components().empty())
         delete Components().back();
-    RunFinalizations();  // the DDE machinery ends after the window, before COM
+    RunFinalizations(); // the DDE machinery ends after the window, before COM
     if (comInitialized_)
         CoUninitialize();
     comInitialized_ = false;
@@ -166,7 +179,7 @@ LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_RESTORE) {
             LRESULT result = DefWindowProcA(handle_, message, wParam, lParam);
-            RestoreFromMinimizedStart();
+            Restore();
             return result;
         }
         break;

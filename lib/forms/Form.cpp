@@ -71,15 +71,24 @@ RECT TForm::ClientRectForAlign() const {
     return RECT{0, 0, ClientWidth, ClientHeight};
 }
 
+TFormFrame& TForm::Frame() {
+    if (!frame_) {
+        TFormFrame::Options options;
+        options.icons = BorderIconsFromSet(BorderIcons);
+        frame_ = std::make_unique<TFormFrame>(*this, std::make_unique<PlainFrameLook>(), options);
+    }
+    return *frame_;
+}
+
 HWND TForm::CreateWindowHandle(HWND) {
     DWORD exStyle = (FormStyle == TFormStyle::fsStayOnTop ? WS_EX_TOPMOST : 0) |
                     (AlphaBlend ? WS_EX_LAYERED : 0);
-    SIZE outer = plainframe::OuterSize(ClientWidth, ClientHeight);
+    SIZE outer = Frame().OuterSize(ClientWidth, ClientHeight);
     HWND owner = Application ? Application->Handle() : nullptr;
     HWND window =
         CreateWindowExA(exStyle, OwnWindowClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW)),
-                        Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, Left, Top,
-                        outer.cx, outer.cy, owner, nullptr, GetModuleHandleA(nullptr), this);
+                        Caption.c_str(), WS_POPUP | WS_CLIPCHILDREN, Left, Top, outer.cx, outer.cy,
+                        owner, nullptr, GetModuleHandleA(nullptr), this);
     if (window && AlphaBlend)
         SetLayeredWindowAttributes(window, 0, static_cast<BYTE>(AlphaBlendValue), LWA_ALPHA);
     return window;
@@ -97,8 +106,11 @@ void TForm::Show() {
             }
         }
     }
-    ShowWindow(Handle(),
-               WindowState == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    // Maximised by the frame, to the work area: the pop-up window's own
+    // maximised state would cover the whole monitor.
+    if (WindowState == TWindowState::wsMaximized)
+        Frame().Maximize();
+    ShowWindow(Handle(), SW_SHOWNORMAL);
 }
 
 void TForm::Hide() {
@@ -147,25 +159,10 @@ void TForm::PaintWindow(HDC dc) {
 }
 
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_NCCALCSIZE:
-        // Both forms of the message, or Wine keeps a caption of its own.
-        plainframe::CalcClientRect(wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                          : *reinterpret_cast<RECT*>(lParam));
-        return 0;
-    case WM_NCHITTEST:
-        return plainframe::HitTest(Handle(), lParam);
-    case WM_NCPAINT:
-        plainframe::Paint(Handle(), GetActiveWindow() == Handle());
-        return 0;
-    case WM_NCACTIVATE:
-        plainframe::Paint(Handle(), wParam != FALSE);
-        return TRUE;
-    case WM_SETTEXT: {
-        LRESULT result = DefaultHandler(message, wParam, lParam);
-        plainframe::Paint(Handle(), GetActiveWindow() == Handle());
+    LRESULT result = 0;
+    if (Frame().Message(message, wParam, lParam, result))
         return result;
-    }
+    switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {
             if (activeControl_ && activeControl_->CanFocus())

@@ -3,9 +3,11 @@
 // event, keyboard navigation between its controls, and Close.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "lib/forms/Control.h"
+#include "lib/forms/FormFrame.h"
 
 namespace forms {
 
@@ -56,6 +58,9 @@ public:
 
     // Tab and Shift+Tab: the next control in tab order, round the window.
     void SelectNext(TWinControl* current, bool forward);
+    // The frame that draws and runs the non-client area: the plain frame with
+    // the form's own border icons until a frame component configures it.
+    TFormFrame& Frame();
     TWinControl* ActiveControl() const { return activeControl_; }
     void ControlFocused(TWinControl* control) { activeControl_ = control; }
 
@@ -68,6 +73,7 @@ protected:
 private:
     TWinControl* activeControl_ = nullptr;
     bool shown_ = false;
+    std::unique_ptr<TFormFrame> frame_;
 };
 
 } // namespace forms

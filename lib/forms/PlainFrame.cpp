@@ -1,68 +1,93 @@
 #include "lib/forms/PlainFrame.h"
 
-#include <string>
+#include <algorithm>
 
-#include "lib/forms/Control.h"
-#include "lib/forms/Graphics.h"
+namespace forms {
 
-namespace forms::plainframe {
-
-SIZE OuterSize(int clientWidth, int clientHeight) {
-    return SIZE{clientWidth + 2 * kBorder, clientHeight + 2 * kBorder + kCaptionHeight};
+FrameFonts::FrameFonts() {
+    caption.Name = inactiveCaption.Name = menuItem.Name = "Arial";
+    caption.Height = inactiveCaption.Height = menuItem.Height = 14;
+    caption.Bold = inactiveCaption.Bold = true;
+    caption.Color = clBtnText;
+    inactiveCaption.Color = clBtnShadow;
+    menuItem.Color = clWindowText;
 }
 
-void CalcClientRect(RECT& r) {
-    r.left += kBorder;
-    r.right -= kBorder;
-    r.top += kBorder + kCaptionHeight;
-    r.bottom -= kBorder;
-    if (r.right < r.left)
-        r.right = r.left;
-    if (r.bottom < r.top)
-        r.bottom = r.top;
+namespace {
+
+void DrawPlainButton(HDC dc, const FrameButtonPaint& b) {
+    RECT r{b.rect.left, b.rect.top, b.rect.right, b.rect.bottom};
+    UINT state = (b.pressed ? DFCS_PUSHED : 0) | (b.hover ? DFCS_HOT : 0);
+    switch (b.button) {
+    case skin::CaptionButton::Close:
+        DrawFrameControl(dc, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | state);
+        break;
+    case skin::CaptionButton::Minimize:
+        DrawFrameControl(dc, &r, DFC_CAPTION, DFCS_CAPTIONMIN | state);
+        break;
+    case skin::CaptionButton::Maximize:
+        DrawFrameControl(dc, &r, DFC_CAPTION, DFCS_CAPTIONMAX | state);
+        break;
+    case skin::CaptionButton::Restore:
+        DrawFrameControl(dc, &r, DFC_CAPTION, DFCS_CAPTIONRESTORE | state);
+        break;
+    case skin::CaptionButton::RollUp:
+        DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLUP | state);
+        break;
+    case skin::CaptionButton::RollDown:
+        DrawFrameControl(dc, &r, DFC_SCROLL, DFCS_SCROLLDOWN | state);
+        break;
+    case skin::CaptionButton::SystemMenu:
+    case skin::CaptionButton::Tray: {
+        DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | state);
+        RECT bar{r.left + 4, (r.top + r.bottom) / 2 - 1, r.right - 4, (r.top + r.bottom) / 2 + 1};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNTEXT));
+        break;
+    }
+    }
 }
 
-LRESULT HitTest(HWND window, LPARAM screenPoint) {
-    RECT w;
-    GetWindowRect(window, &w);
-    POINT p{static_cast<short>(LOWORD(screenPoint)), static_cast<short>(HIWORD(screenPoint))};
-    if (!PtInRect(&w, p))
-        return HTNOWHERE;
-    RECT caption{w.left + kBorder, w.top + kBorder, w.right - kBorder,
-                 w.top + kBorder + kCaptionHeight};
-    if (PtInRect(&caption, p))
-        return HTCAPTION;
-    RECT client = w;
-    CalcClientRect(client);
-    return PtInRect(&client, p) ? HTCLIENT : HTBORDER;
-}
+} // namespace
 
-void Paint(HWND window, bool active) {
-    HDC dc = GetWindowDC(window);
-    RECT w;
-    GetWindowRect(window, &w);
-    RECT r{0, 0, w.right - w.left, w.bottom - w.top};
-    RECT client = r;
-    CalcClientRect(client);
-    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+PlainFrameLook::PlainFrameLook(const FrameFonts& fonts)
+    : fonts_(fonts), menuFont_(fonts.menuItem.Create()) {}
+
+void PlainFrameLook::Paint(HDC dc, int width, int height, const FramePaint& paint) const {
+    const skin::FrameMetrics m = Metrics();
+    RECT r{0, 0, width, height};
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
 
-    RECT caption{kBorder + 4, kBorder, r.right - kBorder - 4, kBorder + kCaptionHeight};
-    TFont font;
-    font.Name = "Arial";
-    font.Height = 14;
-    font.Bold = true;
-    font.Color = active ? clBtnText : clBtnShadow;
+    int textLeft = m.client.left + 4, textRight = width - m.client.right - 4;
+    for (const FrameButtonPaint& b : paint.buttons) {
+        DrawPlainButton(dc, b);
+        if (b.rect.left < width / 2)
+            textLeft = std::max(textLeft, b.rect.right + 4);
+        else
+            textRight = std::min(textRight, b.rect.left - 4);
+    }
+    const TFont& font = paint.active ? fonts_.caption : fonts_.inactiveCaption;
     GdiHolder<HFONT> handle(font.Create());
     HGDIOBJ old = SelectObject(dc, handle.Get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(font.Color));
-    const std::string text = WindowText(window);
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption,
+    RECT caption{textLeft, m.client.left, textRight, m.client.top};
+    DrawTextA(dc, paint.caption.c_str(), static_cast<int>(paint.caption.size()), &caption,
               DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, old);
-    ReleaseDC(window, dc);
 }
 
-} // namespace forms::plainframe
+skin::MenuLook PlainFrameLook::Menu() const {
+    skin::MenuLook look;
+    look.background = GetSysColor(COLOR_MENU);
+    look.text = ColorToRGB(fonts_.menuItem.Color);
+    look.disabledText = GetSysColor(COLOR_GRAYTEXT);
+    look.selectedText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    look.selectedFill = GetSysColor(COLOR_HIGHLIGHT);
+    look.separator = GetSysColor(COLOR_BTNSHADOW);
+    look.font = menuFont_.Get();
+    look.itemHeight = fonts_.menuItemHeight;
+    return look;
+}
+
+} // namespace forms

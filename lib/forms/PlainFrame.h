@@ -1,20 +1,22 @@
-// The window's frame while it has no skin: a thin border and a caption strip
-// with the caption text, drawn in the non-client area of a pop-up window.
-// Dragging the strip moves the window; there are no caption buttons.
+// The frame's look without a skin: a grey frame of 3 pixels, a caption strip
+// of 19 with the caption text in the frame's default caption fonts, the
+// system's caption buttons, and menus in the default menu item font.
 #pragma once
 
-#include "lib/forms/WinApi.h"
+#include "lib/forms/FrameLook.h"
 
-namespace forms::plainframe {
+namespace forms {
 
-constexpr int kBorder = 2;
-constexpr int kCaptionHeight = 20;
+class PlainFrameLook : public FrameLook {
+public:
+    explicit PlainFrameLook(const FrameFonts& fonts = FrameFonts());
+    skin::FrameMetrics Metrics() const override { return skin::PlainMetrics(); }
+    void Paint(HDC dc, int width, int height, const FramePaint& paint) const override;
+    skin::MenuLook Menu() const override;
 
-// The window size for a client size.
-SIZE OuterSize(int clientWidth, int clientHeight);
-// WM_NCCALCSIZE for either form of the message: the client inside the frame.
-void CalcClientRect(RECT& windowRect);
-LRESULT HitTest(HWND window, LPARAM screenPoint);
-void Paint(HWND window, bool active);
+private:
+    FrameFonts fonts_;
+    GdiHolder<HFONT> menuFont_;
+};
 
-} // namespace forms::plainframe
+} // namespace forms

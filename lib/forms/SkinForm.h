@@ -1,5 +1,6 @@
-// TbsSkinForm: the settings of the window's skinned frame, kept as the
-// description gives them; the plain frame (PlainFrame.h) draws meanwhile.
+// TbsSkinForm: the window's skinned frame. Once loaded it gives its form's
+// frame (FormFrame.h) its settings and its look: the skin's when its skin
+// data holds a skin, the plain one otherwise, with the same behaviour.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ class TbsSkinForm : public TComponent {
 public:
     using TComponent::TComponent;
     const char* ClassName() const override { return "TbsSkinForm"; }
+    void Loaded() override;
 
     TbsSkinData* SkinData = nullptr;
     TbsSkinData* MenusSkinData = nullptr;

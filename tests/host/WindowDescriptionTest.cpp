@@ -8,6 +8,7 @@
 
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/Inflate.h"
+#include "lib/skin/Skin.h"
 #include "res/DescriptionPath.h"
 
 namespace d = forms::description;
@@ -127,13 +128,55 @@ TEST(WindowDescription, ProgramDescriptionHoldsTheWindowInCreationOrder) {
     EXPECT_EQ(Find(*all[3], "Caption")->value.text, u"\u6B77\u53F2\u54C1\u865F");
 }
 
-TEST(WindowDescription, StoredSkinInflatesToTheSkinFile) {
+// The product skin as the program unpacks it: every object the window asks
+// for, each picture field naming a BMP file of the archive.
+TEST(WindowDescription, StoredSkinHoldsEveryObjectTheWindowDrawsWith) {
     d::Object top = d::Parse(ReadFile(DRAVELIN_DESCRIPTION_FILE));
     const d::Object* stored = nullptr;
     for (const d::Object& o : top.children)
         if (o.className == "TbsCompressedStoredSkin")
             stored = &o;
     ASSERT_NE(stored, nullptr);
-    std::string skin = forms::Inflate(Find(*stored, "CompressedData")->value.bytes);
-    EXPECT_NE(skin.find("[version]"), std::string::npos);
+    skin::Skin s =
+        skin::Skin::FromArchive(forms::Inflate(Find(*stored, "CompressedData")->value.bytes));
+    const struct {
+        const char* object;
+        std::vector<const char*> pictures;
+    } kObjects[] = {
+        {"frame", {"picture", "inactive", "mask"}},
+        {"caption", {}},
+        {"closebutton", {"normal", "hover", "pressed", "inactive"}},
+        {"minimizebutton", {"normal", "hover", "pressed", "inactive"}},
+        {"maximizebutton", {"normal", "hover", "pressed", "inactive"}},
+        {"restorebutton", {"normal", "hover", "pressed", "inactive"}},
+        {"rollupbutton", {"normal", "hover", "pressed", "inactive"}},
+        {"rolldownbutton", {"normal", "hover", "pressed", "inactive"}},
+        {"sysmenubutton", {"normal", "hover", "pressed", "inactive"}},
+        {"traybutton", {"normal", "hover", "pressed", "inactive"}},
+        {"menu", {"selected"}},
+        {"panel", {"picture"}},
+        {"stdlabel", {}},
+        {"edit", {"picture", "focused"}},
+        {"buttonedit", {"picture", "focused", "buttonnormal", "buttonhover", "buttonpressed"}},
+        {"treeview", {}},
+        {"hscrollbar",
+         {"track", "thumb", "thumbhover", "thumbpressed", "up", "uphover", "uppressed", "down",
+          "downhover", "downpressed"}},
+        {"bothhscrollbar", {"track", "thumb", "up", "down", "corner"}},
+        {"vscrollbar",
+         {"track", "thumb", "thumbhover", "thumbpressed", "up", "uphover", "uppressed", "down",
+          "downhover", "downpressed"}},
+    };
+    for (const auto& expected : kObjects) {
+        const skin::SkinObject* object = s.Find(expected.object);
+        ASSERT_NE(object, nullptr) << expected.object;
+        for (const char* key : expected.pictures) {
+            const std::string* file = s.File(object->Text(key));
+            ASSERT_NE(file, nullptr) << expected.object << "." << key;
+            EXPECT_EQ(file->substr(0, 2), "BM") << expected.object << "." << key;
+        }
+    }
+    // The panel has no caption area, and lookups go by exact name.
+    EXPECT_EQ(s.Find("panel")->Value("caption"), nullptr);
+    EXPECT_EQ(s.Find("Panel"), nullptr);
 }

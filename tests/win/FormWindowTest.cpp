@@ -138,7 +138,14 @@ TEST_F(FormWindowTest, FieldsReferencesAndHandlersAreBound) {
     EXPECT_EQ(form_->bsSkinTreeView1->VScrollBar, form_->bsSkinScrollBar2);
     EXPECT_EQ(form_->bsSkinForm1->SkinData, form_->bsSkinData1);
     EXPECT_EQ(form_->bsSkinData1->CompressedStoredSkin(), form_->bsCompressedStoredSkin1);
-    EXPECT_NE(form_->bsSkinData1->SkinFile().find("[version]"), std::string::npos);
+    // The skin was loaded with the window, and GDI decodes its pictures.
+    const skin::SkinObject* frame = form_->bsSkinData1->Object("frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(form_->bsSkinData1->Picture(*frame, "picture"), nullptr);
+    SIZE frameSize = form_->bsSkinData1->PictureSize(*frame, "picture");
+    EXPECT_EQ(frameSize.cx, 200);
+    EXPECT_EQ(frameSize.cy, 64);
+    EXPECT_EQ(form_->bsSkinData1->Picture(*frame, "nosuchpicture"), nullptr);
     EXPECT_TRUE(form_->OnShow);
     EXPECT_TRUE(form_->DdeClientItem1->OnChange);
     EXPECT_TRUE(form_->bsSkinEdit1->OnChange);
