@@ -1,0 +1,91 @@
+#include "bench/wine/RawServer.h"
+
+#include "bench/wine/Subject.h"
+
+#include <stdexcept>
+
+namespace bench {
+namespace {
+
+const CLSID kServerClass = {
+    0x7B3E9A15, 0x2C4F, 0x4D86, {0x9E, 0x1A, 0x5F, 0x0C, 0x8B, 0x2D, 0x6E, 0x43}};
+
+BSTR Wide(const std::string& text) {
+    const int n =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    BSTR b = SysAllocStringLen(nullptr, static_cast<UINT>(n));
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), b, n);
+    return b;
+}
+
+struct Call {
+    LONG count, options;
+    VARIANTARG params{}, ownerData{}, result{};
+    LONG recsOut = 0;
+    Call(LONG c, LONG o, bool nullParams) : count(c), options(o) {
+        VariantInit(&params);
+        VariantInit(&ownerData);
+        VariantInit(&result);
+        if (nullParams)
+            params.vt = VT_NULL;
+    }
+    ~Call() {
+        VariantClear(&params);
+        VariantClear(&ownerData);
+        VariantClear(&result);
+    }
+    double Run(remote::IAppServer* server, const std::string& provider, const std::string& text) {
+        BSTR name = Wide(provider);
+        BSTR command = Wide(text);
+        const Clock::time_point start = Clock::now();
+        const HRESULT hr = server->AS_GetRecords(name, count, &recsOut, options, command, &params,
+                                                 &ownerData, &result);
+        const double ms = MsSince(start);
+        SysFreeString(name);
+        SysFreeString(command);
+        if (FAILED(hr))
+            throw std::runtime_error("AS_GetRecords failed");
+        return ms;
+    }
+};
+
+} // namespace
+
+RawServer::RawServer() {
+    IUnknown* unknown = nullptr;
+    if (FAILED(CoCreateInstance(kServerClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                                IID_IUnknown, reinterpret_cast<void**>(&unknown))))
+        return;
+    unknown->QueryInterface(remote::IID_IAppServer, reinterpret_cast<void**>(&server_));
+    unknown->Release();
+}
+
+RawServer::~RawServer() {
+    if (server_)
+        server_->Release();
+}
+
+std::vector<uint8_t> RawServer::Query(const std::string& provider, const std::string& statement,
+                                      double* ms) {
+    Call call(-1, 1, true);
+    const double t = call.Run(server_, provider, statement);
+    if (ms)
+        *ms = t;
+    if (call.result.vt != (VT_ARRAY | VT_UI1))
+        throw std::runtime_error("no packet");
+    LONG upper = 0;
+    SafeArrayGetUBound(call.result.parray, 1, &upper);
+    void* data = nullptr;
+    SafeArrayAccessData(call.result.parray, &data);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t> packet(bytes, bytes + upper + 1);
+    SafeArrayUnaccessData(call.result.parray);
+    return packet;
+}
+
+double RawServer::Reset(const std::string& provider) {
+    Call call(0, 2, false);
+    return call.Run(server_, provider, "");
+}
+
+} // namespace bench
