@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
@@ -56,7 +55,6 @@ protected:
 
     // Starts Dravelin.exe with a show mode; true once it runs.
     bool StartProgram(int showMode = SW_SHOWNORMAL) {
-        started_ = std::chrono::steady_clock::now();
         return program_.Start(testpaths::Program("Dravelin.exe"), "", showMode);
     }
     HWND FindForm(int timeoutMs) {
@@ -74,11 +72,6 @@ protected:
             },
             kStartMs);
         return form && IsWindowVisible(form) ? form : nullptr;
-    }
-    double MsSinceStart() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                         started_)
-            .count();
     }
     bool EndsWith(unsigned long code) {
         return program_.Wait(10000) && program_.ExitCode() == code;
@@ -99,7 +92,6 @@ protected:
     testsupport::AppServerLog server_;
     testsupport::ManagerControl manager_;
     testsupport::Process program_;
-    std::chrono::steady_clock::time_point started_;
 };
 
 TEST_F(StartupTest, WithoutTheServerClassTheStartFailsBeforeAnyWindowShows) {
@@ -157,7 +149,6 @@ TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
         ASSERT_TRUE(StartProgram());
         HWND form = WaitVisibleForm();
         ASSERT_NE(form, nullptr);
-        std::printf("%s: start to visible window %.0f ms\n", c.how, MsSinceStart());
         RECT r;
         GetWindowRect(form, &r);
         EXPECT_EQ(r.left, 718);
