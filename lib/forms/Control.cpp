@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "lib/forms/Exceptions.h"
 #include "lib/forms/Form.h"
@@ -9,8 +10,14 @@
 namespace forms {
 
 namespace {
-constexpr const char* kObjectProperty = "forms.control";
+// Which control object each of our windows belongs to, looked up for every
+// message every control receives. Kept here rather than as a window property:
+// under Wine each property read is a round trip to the wineserver.
+std::unordered_map<HWND, TWinControl*>& Objects() {
+    static std::unordered_map<HWND, TWinControl*> controls;
+    return controls;
 }
+} // namespace
 
 // ---- TControl ----
 
@@ -73,12 +80,13 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return window ? static_cast<TWinControl*>(GetPropA(window, kObjectProperty)) : nullptr;
+    const auto found = Objects().find(window);
+    return found == Objects().end() ? nullptr : found->second;
 }
 
 void TWinControl::Attach(HWND window) {
     handle_ = window;
-    SetPropA(window, kObjectProperty, this);
+    Objects()[window] = this;
 }
 
 void TWinControl::Subclass(HWND window) {
@@ -284,7 +292,7 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         LRESULT result = control->DefaultHandler(message, wParam, lParam);
-        RemovePropA(window, kObjectProperty);
+        Objects().erase(window);
         control->handle_ = nullptr;
         return result;
     }
