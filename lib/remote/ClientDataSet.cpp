@@ -84,7 +84,11 @@ void TClientDataSet::Open() {
     if (remoteServer_ == nullptr)
         throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
     noResetCall_ = false;
-    server_ = std::make_unique<AppServerClient>(remoteServer_->AppServer());
+    // Held here too: a disconnect run from a message dispatched while the
+    // call waits drops the dataset's and the connection's holds, never the
+    // client this call runs on.
+    const std::shared_ptr<AppServerClient> server = remoteServer_->AppServer();
+    server_ = server;
 
     BString provider(ProviderName);
     BString command(CommandText);
@@ -93,8 +97,8 @@ void TClientDataSet::Open() {
     Variant ownerData;
     Variant result;
     LONG recsOut = 0;
-    server_->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
-                        &params, &ownerData, &result);
+    server->GetRecords(provider.Get(), PacketRecords, &recsOut, kOptionMetadata, command.Get(),
+                       &params, &ownerData, &result);
     if ((*result).vt == VT_NULL)
         throw forms::EDatabaseError(Name + ": Missing data provider or data packet");
     DataPacket packet = ReadPacket(*result);
@@ -131,9 +135,10 @@ void TClientDataSet::SendReset() {
     Variant ownerData;
     Variant result;
     LONG recsOut = 0;
+    const std::shared_ptr<AppServerClient> server = server_;
     try {
-        server_->GetRecords(provider.Get(), 0, &recsOut, kOptionReset, empty.Get(), &params,
-                            &ownerData, &result);
+        server->GetRecords(provider.Get(), 0, &recsOut, kOptionReset, empty.Get(), &params,
+                           &ownerData, &result);
     } catch (const forms::Exception&) {
         // The reset only tells the provider to start afresh; a failure changes nothing here.
     }

@@ -73,7 +73,7 @@ private:
     void ReleaseServer();
 
     TDCOMConnection* remoteServer_ = nullptr;
-    std::unique_ptr<AppServerClient> server_;
+    std::shared_ptr<AppServerClient> server_; // the connection's, while held
     DataPacket packet_;
     RegionalSettings settings_;
     size_t recNo_ = 0;

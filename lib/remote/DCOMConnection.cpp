@@ -1,5 +1,6 @@
 #include "lib/remote/DCOMConnection.h"
 
+#include "lib/remote/AppServerClient.h"
 #include "lib/remote/ClientDataSet.h"
 #include "lib/remote/ComText.h"
 #include "lib/remote/OleErrors.h"
@@ -33,10 +34,12 @@ void TDCOMConnection::Loaded() {
         SetConnected(true);
 }
 
-IDispatch* TDCOMConnection::AppServer() {
+std::shared_ptr<AppServerClient> TDCOMConnection::AppServer() {
     if (!Connected())
         Connect();
-    return server_.Get();
+    if (!client_)
+        client_ = std::make_shared<AppServerClient>(server_.Get());
+    return client_;
 }
 
 void TDCOMConnection::Connect() {
@@ -63,6 +66,7 @@ void TDCOMConnection::Disconnect() {
     // releasing it here really ends it and the next Open makes a new one.
     for (TClientDataSet* dataSet : dataSets_)
         dataSet->ReleaseServer();
+    client_.reset();
     server_.Reset();
 }
 

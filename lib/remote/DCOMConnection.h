@@ -9,11 +9,13 @@
 #include <ole2.h>
 #include <wrl/client.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace remote {
 
+class AppServerClient;
 class TClientDataSet;
 
 class TDCOMConnection : public forms::TComponent {
@@ -33,8 +35,10 @@ public:
     void SetConnected(bool connected);
     void Loaded() override;
 
-    // The server object, connecting first if need be. Raises EOleSysError.
-    IDispatch* AppServer();
+    // The server object's client, connecting first if need be. Raises
+    // EOleSysError. One per connection: taking IAppServer again at every Open
+    // cost two round trips to the server (the query, then the release).
+    std::shared_ptr<AppServerClient> AppServer();
 
 private:
     friend class TClientDataSet;
@@ -44,6 +48,7 @@ private:
     void RemoveDataSet(TClientDataSet* dataSet);
 
     Microsoft::WRL::ComPtr<IDispatch> server_;
+    std::shared_ptr<AppServerClient> client_;
     std::vector<TClientDataSet*> dataSets_;
     bool storedConnected_ = false;
 };
