@@ -151,7 +151,7 @@ struct Run {
 
     // Where an announcement's time goes, from the parts the bench can time alone.
     void Breakdown(Subject& s) {
-        std::vector<double> set, look, call, reset;
+        std::vector<double> set, look, call, reset, fresh;
         for (int i = 0; i < Reps(20); ++i) {
             Clock::time_point t = Clock::now();
             s.Shows("x", "y", "z");
@@ -163,13 +163,14 @@ struct Run {
             raw.Query("DataSetProvider3", CustomerNameStatement("C0001"), &ms);
             call.push_back(ms);
             reset.push_back(raw.Reset("DataSetProvider3"));
+            fresh.push_back(raw.FreshInterface());
         }
         SpinUntil([] { return false; }, 100);
         std::printf(
             "row 1 parts (median ms): item set at Quendal %.2f, one look at the fields %.2f,"
-            " name query %.2f, reset call %.2f\n",
+            " name query %.2f, reset call %.2f, IAppServer taken afresh and let go %.2f\n",
             Summarize(set).median, Summarize(look).median, Summarize(call).median,
-            Summarize(reset).median);
+            Summarize(reset).median, Summarize(fresh).median);
     }
 
     // Row 2: Enter to a filled tree, for N products of M sale lines.
@@ -190,7 +191,7 @@ struct Run {
                     const std::string barcode = ProductsBarcode(n, m);
                     const unsigned long nodes = static_cast<unsigned long>(n + n * m);
                     std::vector<double> times;
-                    const int reps = m * n >= 10000 ? Reps(5) : Reps(10);
+                    const int reps = m * n >= 10000 ? (smoke ? 1 : 5) : Reps(10);
                     for (int i = 0; i < reps; ++i) {
                         if (s.Announce(kOtherCustomer, "", barcode) < 0 ||
                             s.Announce(kCustomer, kCustomerName, barcode) < 0)

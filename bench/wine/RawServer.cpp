@@ -58,11 +58,25 @@ RawServer::RawServer() {
         return;
     unknown->QueryInterface(remote::IID_IAppServer, reinterpret_cast<void**>(&server_));
     unknown->Release();
+    // A second object, only ever held by its IUnknown.
+    CoCreateInstance(kServerClass, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                     IID_IUnknown, reinterpret_cast<void**>(&unknown_));
 }
 
 RawServer::~RawServer() {
     if (server_)
         server_->Release();
+    if (unknown_)
+        unknown_->Release();
+}
+
+double RawServer::FreshInterface() {
+    const Clock::time_point start = Clock::now();
+    remote::IAppServer* fresh = nullptr;
+    if (unknown_ && SUCCEEDED(unknown_->QueryInterface(remote::IID_IAppServer,
+                                                       reinterpret_cast<void**>(&fresh))))
+        fresh->Release();
+    return MsSince(start);
 }
 
 std::vector<uint8_t> RawServer::Query(const std::string& provider, const std::string& statement,

@@ -25,9 +25,13 @@ public:
                                double* ms = nullptr);
     // The reset request a dataset sends when it is closed; its time in ms.
     double Reset(const std::string& provider);
+    // Taking IAppServer afresh from an object whose IAppServer nobody holds,
+    // and letting it go again, as a wrapper made per query does; ms.
+    double FreshInterface();
 
 private:
     remote::IAppServer* server_ = nullptr;
+    IUnknown* unknown_ = nullptr;
 };
 
 } // namespace bench

@@ -94,7 +94,7 @@ int RunSoak(int announcements) {
     const int every = announcements >= 100 ? announcements / 100 : 1;
     const int tenth = announcements / 10;
     std::vector<Resources> first, last;
-    std::vector<double> times;
+    std::vector<double> times, series;
     int lookups = 0, failures = 0;
     for (int i = 0; i < announcements && failures == 0; ++i) {
         // Even steps change the customer, odd ones the barcode.
@@ -129,6 +129,7 @@ int RunSoak(int announcements) {
         }
         if (i % every == 0) {
             const Resources r = window.Usage();
+            series.push_back(r.privateMb);
             if (i < tenth)
                 first.push_back(r);
             else if (i >= announcements - tenth)
@@ -139,6 +140,10 @@ int RunSoak(int announcements) {
     std::printf("soak: %d announcements, %d lookups, announcement to fields median %.2f ms "
                 "[%.2f-%.2f]\n",
                 static_cast<int>(times.size()), lookups, f.median, f.low, f.high);
+    std::printf("  private MB, one sample every %d announcements:", every);
+    for (size_t k = 0; k < series.size(); ++k)
+        std::printf("%s%.2f", k % 20 ? " " : "\n   ", series[k]);
+    std::printf("\n");
     if (failures == 0) {
         const Resources a = Mean(first), b = Mean(last);
         std::printf("  means of the first and the last tenth (%zu and %zu samples):\n",
