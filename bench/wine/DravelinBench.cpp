@@ -5,6 +5,7 @@
 //   DravelinBench            the full run
 //   DravelinBench --smoke    every row once with few repetitions (CI)
 //   DravelinBench --soak N   N announcements with checks (Soak.cpp)
+//   DravelinBench --soak-floor N   the same against the bare floor
 #include "bench/wine/Bench.h"
 
 #include "bench/wine/RawServer.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 
@@ -37,7 +39,8 @@ struct Row {
     std::string name;
     Figures ours, floor;
     double goal;
-    bool below; // the goal is "below" (memory), not a ratio
+    bool below;       // the goal is "below" (memory), not a ratio
+    std::string note; // printed after the verdict
 };
 
 std::string ProductsBarcode(int n, int m) {
@@ -69,6 +72,12 @@ void SeedProducts(testsupport::ServerSession& session, int n, int m) {
     SeedSaleLines(session, "(SELECT PROD_ID FROM PRODUCT WHERE PROD_BARCODE = '" + b + "')", m);
 }
 
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 std::string Cell(const Figures& f) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f [%.2f-%.2f]", f.median, f.low, f.high);
@@ -80,16 +89,15 @@ void PrintTable(const std::vector<Row>& rows) {
                 "floor ms median [p10-p90]", "ratio", "goal");
     for (const Row& r : rows) {
         if (r.below) {
-            std::printf("%-34s %-24.2f %-24s %7s %6s%s\n", r.name.c_str(), r.ours.median,
-                        r.floor.count ? Cell(r.floor).c_str() : "-", "-", "<",
-                        (std::to_string(static_cast<int>(r.goal)) +
-                         (r.ours.median < r.goal ? "  met" : "  MISSED"))
-                            .c_str());
+            std::printf("%-34s %-24.2f %-24s %7s %7s  %-6s %s\n", r.name.c_str(), r.ours.median,
+                        "-", "-", ("<" + Number(r.goal)).c_str(),
+                        r.ours.median < r.goal ? "met" : "MISSED", r.note.c_str());
             continue;
         }
         const double ratio = r.floor.median > 0 ? r.ours.median / r.floor.median : 0;
-        std::printf("%-34s %-24s %-24s %7.2f %7.2f  %s\n", r.name.c_str(), Cell(r.ours).c_str(),
-                    Cell(r.floor).c_str(), ratio, r.goal, ratio <= r.goal ? "met" : "MISSED");
+        std::printf("%-34s %-24s %-24s %7.2f %7.2f  %-6s %s\n", r.name.c_str(),
+                    Cell(r.ours).c_str(), Cell(r.floor).c_str(), ratio, r.goal,
+                    ratio <= r.goal ? "met" : "MISSED", r.note.c_str());
     }
 }
 
@@ -108,6 +116,13 @@ struct Run {
     std::unique_ptr<Subject> Floor() {
         return std::make_unique<Subject>(Program("BenchFloor.exe"), "BenchFloor", manager);
     }
+    std::unique_ptr<Subject> Started(bool isOurs) {
+        auto s = isOurs ? Ours() : Floor();
+        if (s->Start() < 0)
+            throw std::runtime_error(isOurs ? "Dravelin.exe did not show"
+                                            : "BenchFloor.exe did not show");
+        return s;
+    }
     std::string NameOf(const std::string& code) {
         auto rows = session.Rows(CustomerNameStatement(code));
         return rows.empty() ? std::string() : rows[0][0];
@@ -119,7 +134,7 @@ struct Run {
         const std::string aName = NameOf(a), bName = NameOf(b);
         auto measure = [&](Subject& s) {
             std::vector<double> times;
-            for (int i = 0; i < Reps(40) + 2; ++i) {
+            for (int i = 0; i < Reps(10) + 2; ++i) {
                 const bool first = i % 2 == 0;
                 const double ms =
                     s.Announce(first ? b : a, first ? bName : aName, first ? bBar : aBar);
@@ -128,24 +143,24 @@ struct Run {
                 if (i >= 2)
                     times.push_back(ms);
             }
-            return Summarize(times);
+            return times;
         };
-        manager.SetItem(ItemText(a, aBar));
-        Row row{"1 announcement to fields", {}, {}, 1.2, false};
-        {
-            auto ours = Ours();
-            if (ours->Start() < 0)
-                throw std::runtime_error("Dravelin.exe did not show");
-            row.ours = measure(*ours);
-            Breakdown(*ours);
-        }
-        manager.SetItem(ItemText(a, aBar));
-        {
-            auto floor = Floor();
-            if (floor->Start() < 0)
-                throw std::runtime_error("BenchFloor.exe did not show");
-            row.floor = measure(*floor);
-        }
+        // Rounds that alternate the two programs, so that both see the same
+        // load of the machine.
+        Row row{"1 announcement to fields", {}, {}, 1.2, false, ""};
+        std::vector<double> ours, floor;
+        for (int round = 0; round < (smoke ? 1 : 4); ++round)
+            for (bool isOurs : {true, false}) {
+                manager.SetItem(ItemText(a, aBar));
+                auto s = Started(isOurs);
+                const std::vector<double> times = measure(*s);
+                (isOurs ? ours : floor)
+                    .insert((isOurs ? ours : floor).end(), times.begin(), times.end());
+                if (isOurs && round == 0)
+                    Breakdown(*s);
+            }
+        row.ours = Summarize(ours);
+        row.floor = Summarize(floor);
         table.push_back(row);
     }
 
@@ -173,65 +188,54 @@ struct Run {
             Summarize(reset).median, Summarize(fresh).median);
     }
 
-    // Row 2: Enter to a filled tree, for N products of M sale lines.
+    // Row 2: Enter to a filled tree, for N products of M sale lines; each
+    // cell measured on both programs in turn.
     void Lookups() {
-        const int ns[] = {1, 10, 100}, ms[] = {1, 10, 1000};
-        std::vector<Row> rows;
-        for (int n : ns)
-            for (int m : ms)
-                rows.push_back({"2 Enter to tree " + std::to_string(n) + "x" + std::to_string(m),
-                                {},
-                                {},
-                                1.15,
-                                false});
-        auto measure = [&](Subject& s, bool isOurs) {
-            size_t at = 0;
-            for (int n : ns)
-                for (int m : ms) {
-                    const std::string barcode = ProductsBarcode(n, m);
-                    const unsigned long nodes = static_cast<unsigned long>(n + n * m);
+        const std::map<std::string, double> resets = LookupParts();
+        for (int n : {1, 10, 100})
+            for (int m : {1, 10, 1000}) {
+                const std::string barcode = ProductsBarcode(n, m);
+                const unsigned long nodes = static_cast<unsigned long>(n + n * m);
+                const int reps = m * n >= 10000 ? (smoke ? 1 : 5) : Reps(10);
+                Row row{"2 Enter to tree " + std::to_string(n) + "x" + std::to_string(m),
+                        {},
+                        {},
+                        1.15,
+                        false,
+                        ""};
+                for (bool isOurs : {true, false}) {
+                    manager.SetItem(ItemText(kCustomer, barcode));
+                    auto s = Started(isOurs);
                     std::vector<double> times;
-                    const int reps = m * n >= 10000 ? (smoke ? 1 : 5) : Reps(10);
                     for (int i = 0; i < reps; ++i) {
-                        if (s.Announce(kOtherCustomer, "", barcode) < 0 ||
-                            s.Announce(kCustomer, kCustomerName, barcode) < 0)
-                            throw std::runtime_error("an announcement did not show: " + s.Field(0) +
-                                                     "|" + s.Field(1) + "|" + s.Field(2));
-                        if (s.TreeCount() != 0)
+                        if (s->Announce(kOtherCustomer, "", barcode) < 0 ||
+                            s->Announce(kCustomer, kCustomerName, barcode) < 0)
+                            throw std::runtime_error("an announcement did not show");
+                        if (s->TreeCount() != 0)
                             throw std::runtime_error("the tree was not emptied");
                         const Clock::time_point start = Clock::now();
-                        s.PressEnter();
-                        if (!SpinUntil([&] { return s.TreeCount() == nodes; }, 120000))
+                        s->PressEnter();
+                        if (!SpinUntil([&] { return s->TreeCount() == nodes; }, 120000))
                             throw std::runtime_error("the tree did not fill: " + barcode);
                         times.push_back(MsSince(start));
                     }
-                    (isOurs ? rows[at].ours : rows[at].floor) = Summarize(times);
-                    std::printf("  %s %s: %.1f ms\n", isOurs ? "Dravelin" : "floor",
-                                barcode.c_str(), Summarize(times).median);
-                    std::fflush(stdout);
-                    ++at;
+                    (isOurs ? row.ours : row.floor) = Summarize(times);
                 }
-        };
-        manager.SetItem(ItemText(kCustomer, ProductsBarcode(1, 1)));
-        {
-            auto ours = Ours();
-            if (ours->Start() < 0)
-                throw std::runtime_error("Dravelin.exe did not show");
-            measure(*ours, true);
-        }
-        {
-            auto floor = Floor();
-            if (floor->Start() < 0)
-                throw std::runtime_error("BenchFloor.exe did not show");
-            measure(*floor, false);
-        }
-        table.insert(table.end(), rows.begin(), rows.end());
-        LookupParts();
+                // The datasets must send a reset before each query but the
+                // first; the floor sends none.
+                const double reset = resets.at(barcode);
+                char note[96];
+                std::snprintf(note, sizeof note, "without the %d resets (%.1f ms): %.2f", n + 1,
+                              reset, (row.ours.median - reset) / row.floor.median);
+                row.note = note;
+                table.push_back(row);
+            }
     }
 
     // The floor's two parts, timed alone: the N+1 calls, and inserting the
     // node texts into a bare tree of this process with redraw off.
-    void LookupParts() {
+    std::map<std::string, double> LookupParts() {
+        std::map<std::string, double> resetsOf;
         HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_POPUP | WS_VISIBLE, 0, 700, 200, 300,
                                     nullptr, nullptr, nullptr, nullptr);
         std::printf("row 2 parts (one run each, ms): cell: calls / resets the datasets add / "
@@ -286,8 +290,10 @@ struct Run {
                 }
                 SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
                 std::printf("  %dx%d: %.2f / %.2f / %.2f\n", n, m, calls, resets, MsSince(start));
+                resetsOf[ProductsBarcode(n, m)] = resets;
             }
         DestroyWindow(tree);
+        return resetsOf;
     }
 
     // Row 3: reading a sale-line packet and making every column text, against
@@ -312,64 +318,77 @@ struct Run {
                     throw std::runtime_error("the decode row read the wrong packet");
             }
             table.push_back({"3 decode/call " + std::to_string(rows) + " rows", Summarize(decodes),
-                             Summarize(calls), 0.25, false});
+                             Summarize(calls), 0.25, false, ""});
         }
     }
 
-    // Row 4: start to visible window.
+    // Row 4: start to visible window, the two programs in turn.
     void Starts() {
-        Row row{"4 start to visible window", {}, {}, 1.1, false};
-        for (bool isOurs : {true, false}) {
-            std::vector<double> times;
-            for (int i = 0; i < Reps(8); ++i) {
+        Row row{"4 start to visible window", {}, {}, 1.1, false, ""};
+        std::vector<double> ours, floor;
+        for (int i = 0; i < Reps(8); ++i)
+            for (bool isOurs : {true, false}) {
                 manager.SetItem(ItemText("C0001", "4710063021012"));
                 auto s = isOurs ? Ours() : Floor();
                 const double ms = s->Start();
                 if (ms < 0)
                     throw std::runtime_error("a program did not show");
-                times.push_back(ms);
-                s->Stop();
+                (isOurs ? ours : floor).push_back(ms);
             }
-            (isOurs ? row.ours : row.floor) = Summarize(times);
-        }
+        row.ours = Summarize(ours);
+        row.floor = Summarize(floor);
         table.push_back(row);
     }
 
-    // Row 5: resources at start, with 5,000 tree nodes, after clearing.
+    // Row 5: resources at start, with 5,000 tree nodes, after clearing, and
+    // after a second fill and clearing (what is kept is reused, not added to).
     void Memory() {
         const std::string barcode = ProductsBarcode(10, 499);
+        double back[2] = {};
         for (bool isOurs : {true, false}) {
             manager.SetItem(ItemText(kCustomer, barcode));
-            auto s = isOurs ? Ours() : Floor();
-            if (s->Start() < 0)
-                throw std::runtime_error("a program did not show");
-            SpinUntil([] { return false; }, 300);
-            const Resources start = s->Usage();
-            s->PressEnter();
-            if (!SpinUntil([&] { return s->TreeCount() == 5000; }, 60000))
-                throw std::runtime_error("no 5,000 nodes");
-            SpinUntil([] { return false; }, 300);
-            const Resources full = s->Usage();
-            s->Announce(kOtherCustomer, "", barcode);
-            SpinUntil([&] { return s->TreeCount() == 0; }, 5000);
-            SpinUntil([] { return false; }, 300);
-            const Resources cleared = s->Usage();
+            auto s = Started(isOurs);
+            auto settled = [&] {
+                SpinUntil([] { return false; }, 300);
+                return s->Usage();
+            };
+            auto fill = [&] {
+                if (s->Announce(kCustomer, kCustomerName, barcode) < 0)
+                    throw std::runtime_error("an announcement did not show");
+                s->PressEnter();
+                if (!SpinUntil([&] { return s->TreeCount() == 5000; }, 60000))
+                    throw std::runtime_error("no 5,000 nodes");
+                return settled();
+            };
+            auto clear = [&] {
+                s->Announce(kOtherCustomer, "", barcode);
+                SpinUntil([&] { return s->TreeCount() == 0; }, 5000);
+                return settled();
+            };
+            const Resources start = settled();
+            const Resources full = fill();
+            const Resources cleared = clear();
+            fill();
+            const Resources again = clear();
             std::printf("row 5 %s: private MB / GDI / USER / handles: start %.2f/%lu/%lu/%lu, "
-                        "5,000 nodes %.2f/%lu/%lu/%lu, cleared %.2f/%lu/%lu/%lu\n",
+                        "5,000 nodes %.2f/%lu/%lu/%lu, cleared %.2f/%lu/%lu/%lu, "
+                        "filled and cleared again %.2f\n",
                         isOurs ? "Dravelin" : "floor", start.privateMb, start.gdi, start.user,
                         start.handles, full.privateMb, full.gdi, full.user, full.handles,
-                        cleared.privateMb, cleared.gdi, cleared.user, cleared.handles);
+                        cleared.privateMb, cleared.gdi, cleared.user, cleared.handles,
+                        again.privateMb);
+            back[isOurs ? 0 : 1] = cleared.privateMb / start.privateMb;
             if (isOurs) {
                 Figures f;
                 f.median = full.privateMb;
-                table.push_back({"5 private MB at 5,000 nodes", f, {}, 16, true});
-                Figures back;
-                back.median = cleared.privateMb / start.privateMb;
-                Figures one;
-                one.median = 1;
-                table.push_back({"5 cleared/start private bytes", back, one, 1.1, false});
+                table.push_back({"5 private MB at 5,000 nodes", f, {}, 16, true, ""});
             }
         }
+        Figures ours;
+        ours.median = back[0];
+        char note[64];
+        std::snprintf(note, sizeof note, "the floor's own: %.2f", back[1]);
+        table.push_back({"5 cleared/start private bytes", ours, {}, 1.1, true, note});
     }
 };
 
@@ -422,8 +441,8 @@ int main(int argc, char** argv) {
     CoInitialize(nullptr);
     int status = 0;
     try {
-        if (argc >= 3 && std::strcmp(argv[1], "--soak") == 0)
-            status = bench::RunSoak(std::atoi(argv[2]));
+        if (argc >= 3 && std::strncmp(argv[1], "--soak", 6) == 0)
+            status = bench::RunSoak(std::atoi(argv[2]), std::strcmp(argv[1], "--soak-floor") == 0);
         else
             status = bench::RunBench(argc >= 2 && std::strcmp(argv[1], "--smoke") == 0);
     } catch (const std::exception& e) {
