@@ -149,6 +149,7 @@ struct Run {
         // load of the machine.
         Row row{"1 announcement to fields", {}, {}, 1.2, false, ""};
         std::vector<double> ours, floor;
+        double reset = 0;
         for (int round = 0; round < (smoke ? 1 : 4); ++round)
             for (bool isOurs : {true, false}) {
                 manager.SetItem(ItemText(a, aBar));
@@ -157,15 +158,20 @@ struct Run {
                 (isOurs ? ours : floor)
                     .insert((isOurs ? ours : floor).end(), times.begin(), times.end());
                 if (isOurs && round == 0)
-                    Breakdown(*s);
+                    reset = Breakdown(*s);
             }
         row.ours = Summarize(ours);
         row.floor = Summarize(floor);
+        char note[64];
+        std::snprintf(note, sizeof note, "without the reset (%.1f ms): %.2f", reset,
+                      (row.ours.median - reset) / row.floor.median);
+        row.note = note;
         table.push_back(row);
     }
 
-    // Where an announcement's time goes, from the parts the bench can time alone.
-    void Breakdown(Subject& s) {
+    // Where an announcement's time goes, from the parts the bench can time
+    // alone; gives the reset call's median.
+    double Breakdown(Subject& s) {
         std::vector<double> set, look, call, reset, fresh;
         for (int i = 0; i < Reps(20); ++i) {
             Clock::time_point t = Clock::now();
@@ -186,6 +192,7 @@ struct Run {
             " name query %.2f, reset call %.2f, IAppServer taken afresh and let go %.2f\n",
             Summarize(set).median, Summarize(look).median, Summarize(call).median,
             Summarize(reset).median, Summarize(fresh).median);
+        return Summarize(reset).median;
     }
 
     // Row 2: Enter to a filled tree, for N products of M sale lines; each

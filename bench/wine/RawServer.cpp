@@ -73,9 +73,10 @@ RawServer::~RawServer() {
 double RawServer::FreshInterface() {
     const Clock::time_point start = Clock::now();
     remote::IAppServer* fresh = nullptr;
-    if (unknown_ && SUCCEEDED(unknown_->QueryInterface(remote::IID_IAppServer,
-                                                       reinterpret_cast<void**>(&fresh))))
-        fresh->Release();
+    if (!unknown_ ||
+        FAILED(unknown_->QueryInterface(remote::IID_IAppServer, reinterpret_cast<void**>(&fresh))))
+        return -1;
+    fresh->Release();
     return MsSince(start);
 }
 

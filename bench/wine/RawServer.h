@@ -26,7 +26,8 @@ public:
     // The reset request a dataset sends when it is closed; its time in ms.
     double Reset(const std::string& provider);
     // Taking IAppServer afresh from an object whose IAppServer nobody holds,
-    // and letting it go again, as a wrapper made per query does; ms.
+    // and letting it go again, as a wrapper made per query does; ms, or -1
+    // when that object could not be had.
     double FreshInterface();
 
 private:
