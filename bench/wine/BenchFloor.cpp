@@ -8,6 +8,7 @@
 #include "lib/forms/WinApi.h"
 #include "lib/remote/AppServer.h"
 #include "lib/remote/ColumnText.h"
+#include "lib/remote/ComText.h"
 #include "lib/remote/DataPacket.h"
 #include "lib/remote/UserLocale.h"
 #include "src/LookupTexts.h"
@@ -34,29 +35,19 @@ struct Floor {
     WNDPROC editProc = nullptr;
 } theFloor;
 
-BSTR Wide(const std::string& text) {
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    BSTR b = SysAllocStringLen(nullptr, static_cast<UINT>(n));
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), b, n);
-    return b;
-}
-
 // Every row's column texts; empty when the call fails.
 std::vector<std::vector<std::string>> Query(const char* provider, const std::string& statement) {
     std::vector<std::vector<std::string>> rows;
-    BSTR name = Wide(provider);
-    BSTR command = Wide(statement);
+    const remote::BString name{std::string(provider)};
+    const remote::BString command(statement);
     VARIANT params, ownerData, result;
     VariantInit(&params);
     params.vt = VT_NULL;
     VariantInit(&ownerData);
     VariantInit(&result);
     LONG recsOut = 0;
-    const HRESULT hr = theFloor.server->AS_GetRecords(name, -1, &recsOut, 1, command, &params,
-                                                      &ownerData, &result);
-    SysFreeString(name);
-    SysFreeString(command);
+    const HRESULT hr = theFloor.server->AS_GetRecords(name.Get(), -1, &recsOut, 1, command.Get(),
+                                                      &params, &ownerData, &result);
     if (SUCCEEDED(hr) && result.vt == (VT_ARRAY | VT_UI1)) {
         void* data = nullptr;
         LONG upper = 0;

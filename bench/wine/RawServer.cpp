@@ -1,6 +1,7 @@
 #include "bench/wine/RawServer.h"
 
 #include "bench/wine/Subject.h"
+#include "lib/remote/ComText.h"
 
 #include <stdexcept>
 
@@ -9,14 +10,6 @@ namespace {
 
 const CLSID kServerClass = {
     0x7B3E9A15, 0x2C4F, 0x4D86, {0x9E, 0x1A, 0x5F, 0x0C, 0x8B, 0x2D, 0x6E, 0x43}};
-
-BSTR Wide(const std::string& text) {
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    BSTR b = SysAllocStringLen(nullptr, static_cast<UINT>(n));
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), b, n);
-    return b;
-}
 
 struct Call {
     LONG count, options;
@@ -35,14 +28,12 @@ struct Call {
         VariantClear(&result);
     }
     double Run(remote::IAppServer* server, const std::string& provider, const std::string& text) {
-        BSTR name = Wide(provider);
-        BSTR command = Wide(text);
+        const remote::BString name(provider);
+        const remote::BString command(text);
         const Clock::time_point start = Clock::now();
-        const HRESULT hr = server->AS_GetRecords(name, count, &recsOut, options, command, &params,
-                                                 &ownerData, &result);
+        const HRESULT hr = server->AS_GetRecords(name.Get(), count, &recsOut, options,
+                                                 command.Get(), &params, &ownerData, &result);
         const double ms = MsSince(start);
-        SysFreeString(name);
-        SysFreeString(command);
         if (FAILED(hr))
             throw std::runtime_error("AS_GetRecords failed");
         return ms;
