@@ -10,7 +10,7 @@
 namespace forms {
 
 namespace {
-constexpr const char* kObjectProperty = "forms.control";
+constexpr const char* kObjectKey = "forms.control";
 }
 
 // ---- TControl ----
@@ -74,12 +74,12 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-    return window ? static_cast<TWinControl*>(GetPropA(window, kObjectProperty)) : nullptr;
+    return static_cast<TWinControl*>(FindWindowObject(window, kObjectKey));
 }
 
 void TWinControl::Attach(HWND window) {
     handle_ = window;
-    SetPropA(window, kObjectProperty, this);
+    AttachWindowObject(window, kObjectKey, this);
 }
 
 void TWinControl::Subclass(HWND window) {
@@ -274,7 +274,7 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = static_cast<TWinControl*>(WindowObject(window, message, lParam, kObjectProperty));
+    auto* control = static_cast<TWinControl*>(WindowObject(window, message, lParam, kObjectKey));
     if (!control)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message == WM_NCCREATE)

@@ -14,6 +14,7 @@ public:
     const std::string& Strings(int index) const;
     void Add(const std::string& line) { lines_.push_back(line); }
     void Clear() { lines_.clear(); }
+    const std::vector<std::string>& Lines() const { return lines_; }
 
     // Every line followed by CR LF.
     std::string Text() const;

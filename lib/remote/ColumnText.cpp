@@ -1,8 +1,8 @@
 // Column texts by kind; the rules are summed up in ColumnText.h.
 #include "lib/remote/ColumnText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace remote {
@@ -59,9 +59,11 @@ std::string FloatText(double v, const std::string& separator) {
         return v < 0 ? "-INF" : "INF";
     if (v == 0)
         return "0";
-    // 15 significant digits, correctly rounded by the C library.
+    // 15 significant digits, correctly rounded, as printf's "%.14e" gives
+    // them; to_chars is several times faster than the C library under Wine,
+    // where this was most of the time of reading a large answer.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", v);
+    *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr = '\0';
     const bool negative = buf[0] == '-';
     const char* p = buf + (negative ? 1 : 0);
     std::string digits(1, p[0]);

@@ -2,12 +2,10 @@
 // Quendal.exe announces shows with its name and barcode, Enter in the barcode
 // field fills the tree with what KestroCom.exe answers, "close" announced ends
 // the program with exit code 0, also when it is already there at the first
-// show. Prints how long the window takes to follow an announcement and to
-// fill the tree, and both partners' logs of the whole session.
+// show. Prints both partners' logs of the whole session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,7 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using testsupport::Ansi;
 using testsupport::ControlText;
 
@@ -32,10 +29,6 @@ using testsupport::ControlText;
 // As the manager application writes its item: CF_TEXT, ending in a NUL.
 std::string ItemText(const std::string& code, const std::string& barcode) {
     return code + "\r\n" + barcode + "\r\n" + std::string(1, '\0');
-}
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 class MainRoadTest : public ::testing::Test {
@@ -90,7 +83,7 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
     EXPECT_EQ(Fields(), (std::vector<std::string>{"C0001", Ansi("台北永豐商行"), "4710063021012"}))
         << "shown at once with the manager's text";
 
-    // Announcement to fields, a few times over.
+    // The fields follow each announcement.
     const struct {
         const char* code;
         const char* name;
@@ -99,17 +92,12 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
                      {"C0002", "新竹大同五金行", "4710063021012"},
                      {"C0005", "台中文昌文具", "4710175560012"},
                      {"C0001", "台北永豐商行", "4710063021012"}};
-    std::vector<double> times;
     for (const auto& c : customers) {
         const std::vector<std::string> expected = {c.code, Ansi(c.name), c.barcode};
-        const Clock::time_point start = Clock::now();
         ASSERT_TRUE(manager_.SetItem(ItemText(c.code, c.barcode)));
         EXPECT_TRUE(testsupport::PumpMessagesUntil([&] { return Fields() == expected; }, 5000))
             << c.code;
-        times.push_back(MsSince(start));
     }
-    for (double t : times)
-        std::printf("announcement to fields: %.1f ms\n", t);
 
     // Enter: the largest product set of the demo shop, two products of one barcode.
     const size_t queriesBefore = testsupport::ServerQueries(server_).size();
@@ -118,7 +106,6 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
         return std::vector<testsupport::ServerCall>(
             all.begin() + static_cast<std::ptrdiff_t>(queriesBefore), all.end());
     };
-    const Clock::time_point start = Clock::now();
     PostMessageA(fields_[2], WM_KEYDOWN, VK_RETURN, 1);
     size_t expectedNodes = 0;
     auto complete = [&] {
@@ -133,7 +120,7 @@ TEST_F(MainRoadTest, FollowsTheManagerFillsTheTreeOnEnterAndEndsOnClose) {
         return testsupport::ReadTree(tree_).size() == expectedNodes;
     };
     ASSERT_TRUE(testsupport::PumpMessagesUntil(complete, 5000));
-    std::printf("Enter to filled tree (%zu nodes): %.1f ms\n", expectedNodes, MsSince(start));
+    std::printf("Enter to filled tree: %zu nodes\n", expectedNodes);
 
     std::vector<testsupport::TreeItem> tree = testsupport::ReadTree(tree_);
     std::vector<testsupport::ServerCall> queries = lookupQueries();

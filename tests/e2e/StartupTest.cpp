@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
@@ -57,7 +56,6 @@ protected:
 
     // Starts Dravelin.exe with a show mode; true once it runs.
     bool StartProgram(int showMode = SW_SHOWNORMAL) {
-        started_ = std::chrono::steady_clock::now();
         return program_.Start(testpaths::Program("Dravelin.exe"), "", showMode);
     }
     HWND FindForm(int timeoutMs) {
@@ -66,11 +64,8 @@ protected:
     HWND FindApplication(int timeoutMs) {
         return FindTopWindow("TApplication", nullptr, program_.Id(), timeoutMs);
     }
-    HWND WaitVisibleForm() { return testsupport::WaitForVisibleWindow(program_, testsupport::kDravelinStartMs); }
-    double MsSinceStart() const {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                         started_)
-            .count();
+    HWND WaitVisibleForm() {
+        return testsupport::WaitForVisibleWindow(program_, testsupport::kDravelinStartMs);
     }
     bool EndsWith(unsigned long code) {
         return program_.Wait(10000) && program_.ExitCode() == code;
@@ -91,7 +86,6 @@ protected:
     testsupport::AppServerLog server_;
     testsupport::ManagerControl manager_;
     testsupport::Process program_;
-    std::chrono::steady_clock::time_point started_;
 };
 
 TEST_F(StartupTest, WithoutTheServerClassTheStartFailsBeforeAnyWindowShows) {
@@ -176,7 +170,6 @@ TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
         ASSERT_TRUE(StartProgram());
         HWND form = WaitVisibleForm();
         ASSERT_NE(form, nullptr);
-        std::printf("%s: start to visible window %.0f ms\n", c.how, MsSinceStart());
         RECT r;
         GetWindowRect(form, &r);
         EXPECT_EQ(r.left, 718);

@@ -51,9 +51,7 @@ protected:
 };
 
 TEST_F(AppServerRegistrationTest, RegserverWritesClassProgIdTypeLibAndInterface) {
-    double ms = 0;
-    ASSERT_EQ(RunKestroCom("/regserver", &ms), 0);
-    std::printf("/regserver: %.0f ms\n", ms);
+    ASSERT_EQ(RunKestroCom("/regserver"), 0);
 
     const std::string classKey = kClassKey;
     EXPECT_EQ(Value(classKey + "\\LocalServer32"),
@@ -81,9 +79,7 @@ TEST_F(AppServerRegistrationTest, RegserverWritesClassProgIdTypeLibAndInterface)
 
 TEST_F(AppServerRegistrationTest, UnregserverRemovesEverythingAndActivationFails) {
     ASSERT_TRUE(testsupport::AppServerLog::WaitForServerExit());
-    double ms = 0;
-    ASSERT_EQ(RunKestroCom("/unregserver", &ms), 0);
-    std::printf("/unregserver: %.0f ms\n", ms);
+    ASSERT_EQ(RunKestroCom("/unregserver"), 0);
     for (const char* key : {kClassKey, "Morvik.KestroCom", kInterfaceKey, kTypeLibKey}) {
         EXPECT_FALSE(KeyExists(key)) << key;
     }

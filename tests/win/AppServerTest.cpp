@@ -153,12 +153,9 @@ protected:
     static void SetUpTestSuite() {
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         log_ = new AppServerLog;
-        auto start = std::chrono::steady_clock::now();
         activation_ = CoCreateInstance(__uuidof(KestroCom), nullptr,
                                        CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                        reinterpret_cast<void**>(&object_));
-        firstActivationMs_ = MsSince(start);
-        std::printf("first activation: %.1f ms\n", firstActivationMs_);
         // Kept for the test of the activation, which may run after others.
         firstLogLines_ = log_->Lines();
     }
@@ -180,17 +177,15 @@ protected:
     static AppServerLog* log_;
     static IUnknown* object_;
     static HRESULT activation_;
-    static double firstActivationMs_;
     static std::vector<std::string> firstLogLines_;
 };
 
 AppServerLog* AppServerTest::log_ = nullptr;
 IUnknown* AppServerTest::object_ = nullptr;
 HRESULT AppServerTest::activation_ = E_UNEXPECTED;
-double AppServerTest::firstActivationMs_ = 0;
 std::vector<std::string> AppServerTest::firstLogLines_;
 
-TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
+TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndAnswersBothBindings) {
     unsigned long server = AppServerLog::RunningServerId();
     EXPECT_NE(server, 0u);
     EXPECT_NE(server, GetCurrentProcessId());
@@ -198,31 +193,17 @@ TEST_F(AppServerTest, RunsInAProcessOfItsOwnAndCountsTime) {
     EXPECT_EQ(firstLogLines_.at(0), "CreateInstance -> object 1");
 
     // A second activation while the server runs reaches the same process.
-    auto start = std::chrono::steady_clock::now();
     IUnknown* second = nullptr;
     ASSERT_EQ(CoCreateInstance(__uuidof(KestroCom), nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&second)),
               S_OK);
-    double secondMs = MsSince(start);
     second->Release();
     EXPECT_EQ(AppServerLog::RunningServerId(), server);
 
-    // Held across the calls, so that each call's QueryInterface is answered by
-    // the proxy here and the time is that of AS_GetRecords alone.
-    IAppServer* held = nullptr;
-    ASSERT_EQ(object_->QueryInterface(__uuidof(IAppServer), reinterpret_cast<void**>(&held)), S_OK);
     const std::string statement = ProductStatement("C0001", "4710063021012");
-    for (Binding b : {Binding::Vtable, Binding::Invoke}) {
-        Records(b, kProvider3, statement); // warm
-        const int kCalls = 20;
-        start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kCalls; ++i)
-            ASSERT_EQ(Records(b, kProvider3, statement).Code, S_OK);
-        std::printf("warm %s AS_GetRecords (product query): %.2f ms per call\n", Name(b),
-                    MsSince(start) / kCalls);
-    }
-    held->Release();
-    std::printf("second activation while running: %.1f ms\n", secondMs);
+    for (Binding b : {Binding::Vtable, Binding::Invoke})
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(Records(b, kProvider3, statement).Code, S_OK) << Name(b);
 }
 
 TEST_F(AppServerTest, NamesItsTwoProviders) {

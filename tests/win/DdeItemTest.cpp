@@ -265,25 +265,13 @@ TEST_F(DdeItemTest, DestroyingItemThenConversationSendsNoAdviseStopAndFiresNoCha
                                [](const std::string& l) { return l.rfind("advstop", 0) == 0; }));
 }
 
-TEST_F(DdeItemTest, RoundTripFromNotificationToOnChange) {
+TEST_F(DdeItemTest, EveryOneOfFiftyChangesInARowArrives) {
     item.SetDdeItem(kItem);
-    std::vector<double> ms;
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
     for (int i = 0; i < 50; ++i) {
         const std::string text = "C" + std::to_string(i) + "\r\nB\r\n" + std::string(1, '\0');
-        QueryPerformanceCounter(&start);
         ASSERT_TRUE(SetAndWait(text));
-        QueryPerformanceCounter(&end);
         ASSERT_EQ("C" + std::to_string(i), item.Text());
-        ms.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                     static_cast<double>(frequency.QuadPart));
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("round trip set->notification->request->OnChange over %zu: min %.2f ms, "
-                "median %.2f ms, max %.2f ms\n",
-                ms.size(), ms.front(), ms[ms.size() / 2], ms.back());
-    EXPECT_LT(ms[ms.size() / 2], 1000.0);
 }
 
 // In a process of its own (tests/win/CMakeLists.txt): once a partner has

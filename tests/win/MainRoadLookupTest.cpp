@@ -6,7 +6,6 @@
 // the test (one of them with a sale line the server cannot answer).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -357,14 +356,10 @@ TEST_F(MainRoadLookupTest, LookupTimes) {
     for (const char* barcode : {kTwoProducts, kFiveProducts, kMany}) {
         SetBarcode(barcode);
         server_->Clear();
-        const auto start = std::chrono::steady_clock::now();
         PressEnter();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
         const size_t nodes = Tree().size();
-        std::printf("lookup %s: %zu nodes, %zu queries, %.0f ms\n", barcode, nodes,
-                    testsupport::ServerQueries(*server_).size(), ms);
+        std::printf("lookup %s: %zu nodes, %zu queries\n", barcode, nodes,
+                    testsupport::ServerQueries(*server_).size());
         EXPECT_GT(nodes, 0u);
     }
     EXPECT_EQ(Tree().size(), 300u * 4);
