@@ -96,14 +96,16 @@ TEST(StartupDpiTest, LayoutScalesAt120PixelsPerInch) {
     std::vector<HWND> edits = testsupport::FindDescendants(form, "Edit");
     ASSERT_EQ(edits.size(), 3u);
     const struct {
-        int left, top, width, height;
-    } stored[] = {{77, 5, 121, 20}, {77, 29, 204, 20}, {77, 52, 204, 20}};
+        int left, top, width;
+    } stored[] = {{77, 5, 121}, {77, 29, 204}, {77, 52, 204}};
+    // The fields take the height of their skin objects, in the skin's pixels.
+    const int kSkinFieldHeight = 22;
     for (size_t i = 0; i < 3; ++i) {
         RECT r = testsupport::RectIn(edits[i], GetParent(edits[i]));
         EXPECT_EQ(r.left, scaled(stored[i].left)) << i;
         EXPECT_EQ(r.top, scaled(stored[i].top)) << i;
         EXPECT_EQ(r.right - r.left, scaled(stored[i].width)) << i;
-        EXPECT_EQ(r.bottom - r.top, scaled(stored[i].height)) << i;
+        EXPECT_EQ(r.bottom - r.top, kSkinFieldHeight) << i << ": the skin's height, unscaled";
     }
 
     PostMessageA(form, WM_CLOSE, 0, 0);

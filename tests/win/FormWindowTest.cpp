@@ -18,6 +18,7 @@
 #include "lib/forms/WindowDescription.h"
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
+#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/WindowProbe.h"
 
@@ -101,6 +102,14 @@ protected:
     }
     // Messages waiting for the window, through the application's own filters.
     static void Pump() { app_->ProcessMessages(); }
+    // Long enough for synthesized input to arrive and be handled.
+    static void PumpFor(int ms) {
+        const DWORD start = GetTickCount();
+        do {
+            app_->ProcessMessages();
+            Sleep(5);
+        } while (GetTickCount() - start < static_cast<DWORD>(ms));
+    }
 
     static testsupport::AppServerLog* server_;
     static testsupport::ManagerControl* manager_;
@@ -185,9 +194,10 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
         Rect rect;
     } cases[] = {
         {form_->bsSkinPanel1, {0, 0, 296, 81}},
-        {form_->bsSkinEdit1, {77, 5, 121, 20}},
-        {form_->bsSkinEdit2, {77, 29, 204, 20}},
-        {form_->bsSkinEdit3, {77, 52, 204, 20}},
+        // The fields take the height of their skin objects.
+        {form_->bsSkinEdit1, {77, 5, 121, 22}},
+        {form_->bsSkinEdit2, {77, 29, 204, 22}},
+        {form_->bsSkinEdit3, {77, 52, 204, 22}},
         {form_->bsSkinPanel2, {0, 81, 296, 292}},
         {form_->bsSkinPanel3, {0, 373, 296, 41}},
         // Both bars hidden at start: the tree takes the panel inside its edge.
@@ -208,14 +218,19 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
             << l.label->Name;
         EXPECT_EQ(l.label->Parent(), form_->bsSkinPanel1);
     }
-    // The barcode field's button sits at its right end, inside it.
-    HWND button = form_->bsSkinEdit3->ButtonHandle();
-    ASSERT_NE(button, nullptr);
-    RECT b = RectIn(button, form_->bsSkinEdit3->Handle());
-    RECT e;
-    GetClientRect(form_->bsSkinEdit3->Handle(), &e);
-    EXPECT_EQ(b.right, e.right);
-    EXPECT_EQ(form_->bsSkinEdit1->ButtonHandle(), nullptr);
+    // The barcode field's button where its skin object puts it (21 from the
+    // right edge, 1 down, 20 by 20), and the text area ending where it begins.
+    HWND barcode = form_->bsSkinEdit3->Handle();
+    RECT b = form_->bsSkinEdit3->ButtonRect();
+    EXPECT_EQ((Rect{b.left, b.top, b.right - b.left, b.bottom - b.top}),
+              (Rect{204 - 21, 1, 20, 20}));
+    RECT textArea;
+    GetClientRect(barcode, &textArea);
+    POINT textEnd{textArea.right, 0};
+    MapWindowPoints(barcode, nullptr, &textEnd, 1);
+    EXPECT_EQ(textEnd.x - RectIn(barcode).left, b.left) << "the text ends where the button begins";
+    RECT none = form_->bsSkinEdit1->ButtonRect();
+    EXPECT_TRUE(IsRectEmpty(&none));
 }
 
 TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
@@ -300,20 +315,6 @@ TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWin
     form_->OnShow = saved;
 }
 
-TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
-    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
-    forms::TNotifyEvent saved = barcode->OnButtonClick;
-    barcode->OnButtonClick = [](forms::TComponent*) {
-        throw forms::Exception("Invalid data packet");
-    };
-    BoxWatcher watcher;
-    PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-    Pump(); // the click, the box inside it, and on
-    EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
-    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
-    barcode->OnButtonClick = saved;
-}
-
 TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
     form_->Show();
     SetForegroundWindow(form_->Handle());
@@ -329,6 +330,21 @@ TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
     }
     form_->SelectNext(form_->bsSkinEdit1, false);
     EXPECT_EQ(GetFocus(), form_->bsSkinTreeView1->Handle());
+}
+
+TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
+    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
+    forms::TNotifyEvent saved = barcode->OnButtonClick;
+    barcode->OnButtonClick = [](forms::TComponent*) {
+        throw forms::Exception("Invalid data packet");
+    };
+    form_->Show();
+    BoxWatcher watcher;
+    testsupport::LeftClickAt(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    PumpFor(500); // the click, the box inside it, and on
+    EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    barcode->OnButtonClick = saved;
 }
 
 TEST_F(FormWindowTest, ProgramTextRunsOnChangeInsideTheSetterOnlyWhenBytesDiffer) {
@@ -409,8 +425,8 @@ TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandl
     int clicks = 0;
     forms::TNotifyEvent savedClick = barcode->OnButtonClick;
     barcode->OnButtonClick = [&](forms::TComponent*) { ++clicks; };
-    SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-    Pump();
+    testsupport::LeftClickAt(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    PumpFor(200);
     EXPECT_EQ(clicks, 1);
     barcode->OnButtonClick = savedClick;
     barcode->SetText("");

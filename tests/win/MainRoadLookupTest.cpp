@@ -15,6 +15,7 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
+#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/CodePageText.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
@@ -208,8 +209,9 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
             keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
         SetKeyboardState(keys);
         if (way.button) {
-            SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-            form_->App().ProcessMessages();
+            testsupport::LeftClickAt(
+                testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+            form_->PumpFor(100);
         } else {
             PressEnter();
         }
