@@ -131,26 +131,24 @@ bool TApplication::DialogKey(const MSG& msg) {
     return true;
 }
 
-void TApplication::Minimize() {
-    if (mainForm_ && mainForm_->HandleAllocated())
-        ShowWindow(mainForm_->Handle(), SW_HIDE);
+void TApplication::Minimize(TForm& form) {
+    if (form.HandleAllocated())
+        ShowWindow(form.Handle(), SW_HIDE);
     ShowWindow(handle_, SW_MINIMIZE);
-    minimized_ = true;
+    minimizedForm_ = &form;
 }
 
-// The task-bar entry restored: after a minimised start the form shows for
-// the first time; after Minimize it comes back in the state it had.
+// The task-bar entry restored: after a minimised start the main form shows
+// for the first time; after Minimize the form comes back as it was.
 void TApplication::Restore() {
-    if (!mainForm_)
-        return;
-    if (mainForm_->WindowState == TWindowState::wsMinimized) {
+    if (mainForm_ && mainForm_->WindowState == TWindowState::wsMinimized) {
         mainForm_->WindowState = TWindowState::wsNormal;
         mainForm_->Show();
-    } else if (minimized_) {
-        ShowWindow(mainForm_->Handle(), SW_SHOW);
-        SetForegroundWindow(mainForm_->Handle());
+    } else if (minimizedForm_ && minimizedForm_->HandleAllocated()) {
+        ShowWindow(minimizedForm_->Handle(), SW_SHOW);
+        SetForegroundWindow(minimizedForm_->Handle());
     }
-    minimized_ = false;
+    minimizedForm_ = nullptr;
 }
 
 bool TApplication::Finish() {

@@ -45,9 +45,9 @@ public:
     // Handles every message waiting in the queue, as the loop would, and
     // returns without waiting for more.
     void ProcessMessages();
-    // Minimises the application: the main form disappears, the task-bar
-    // entry stays; restoring the entry brings the form back as it was.
-    void Minimize();
+    // Minimises the application: the form disappears, the task-bar entry
+    // stays; restoring the entry brings the form back as it was.
+    void Minimize(TForm& form);
     // Posts the quit message; never refuses.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -78,7 +78,7 @@ private:
     bool running_ = false;
     bool finished_ = false;
     bool terminated_ = false;
-    bool minimized_ = false;
+    TForm* minimizedForm_ = nullptr;
     int startupShowMode_ = SW_SHOWDEFAULT;
 };
 

@@ -74,12 +74,7 @@ RECT TForm::ClientRectForAlign() const {
 TFormFrame& TForm::Frame() {
     if (!frame_) {
         TFormFrame::Options options;
-        auto has = [this](const char* icon) {
-            return std::find(BorderIcons.begin(), BorderIcons.end(), icon) != BorderIcons.end();
-        };
-        options.icons.systemMenu = has("biSystemMenu");
-        options.icons.minimize = has("biMinimize");
-        options.icons.maximize = has("biMaximize");
+        options.icons = BorderIconsFromSet(BorderIcons);
         frame_ = std::make_unique<TFormFrame>(*this, std::make_unique<PlainFrameLook>(), options);
     }
     return *frame_;

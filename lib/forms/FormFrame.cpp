@@ -71,6 +71,19 @@ bool IsEdge(Zone z) {
 
 } // namespace
 
+skin::BorderIcons BorderIconsFromSet(const std::vector<std::string>& names) {
+    auto has = [&names](const char* icon) {
+        return std::find(names.begin(), names.end(), icon) != names.end();
+    };
+    skin::BorderIcons icons;
+    icons.systemMenu = has("biSystemMenu");
+    icons.minimize = has("biMinimize");
+    icons.maximize = has("biMaximize");
+    icons.rollUp = has("biRollUp");
+    icons.minimizeToTray = has("biMinimizeToTray");
+    return icons;
+}
+
 TFormFrame::TFormFrame(TForm& form, std::unique_ptr<FrameLook> look, const Options& options)
     : form_(form), look_(std::move(look)), options_(options),
       model_(look_->Metrics(), options.icons, options.hideCaptionButtons) {}
@@ -81,6 +94,19 @@ void TFormFrame::Configure(std::unique_ptr<FrameLook> look, const Options& optio
     look_ = std::move(look);
     options_ = options;
     model_ = skin::Frame(look_->Metrics(), options.icons, options.hideCaptionButtons);
+    hover_.clear();
+    hot_.reset();
+    HWND window = Window();
+    if (!window)
+        return;
+    // A window framed anew keeps its client size and its place.
+    RECT client;
+    GetClientRect(window, &client);
+    const skin::Rect b = Bounds();
+    const SIZE outer = OuterSize(client.right, client.bottom);
+    outlineSize_ = SIZE{-1, -1};
+    SetWindowRgn(window, nullptr, TRUE);
+    Apply(skin::Rect{b.left, b.top, b.left + outer.cx, b.top + outer.cy});
 }
 
 SIZE TFormFrame::OuterSize(int clientWidth, int clientHeight) const {
@@ -438,7 +464,7 @@ void TFormFrame::Run(skin::MenuCommand command) {
     switch (command) {
     case skin::MenuCommand::Minimize:
         if (Application)
-            Application->Minimize();
+            Application->Minimize(form_);
         break;
     case skin::MenuCommand::Maximize:
         Apply(model_.Maximize(b, WorkArea()));

@@ -11,12 +11,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "lib/forms/FrameLook.h"
 
 namespace forms {
 
 class TForm;
+
+// The border icons of a description's set ("biSystemMenu", "biRollUp", ...).
+skin::BorderIcons BorderIconsFromSet(const std::vector<std::string>& names);
 
 class TFormFrame {
 public:
@@ -33,7 +38,8 @@ public:
     TFormFrame(const TFormFrame&) = delete;
     TFormFrame& operator=(const TFormFrame&) = delete;
 
-    // A new look and settings, before the window is made.
+    // A new look and settings; a window that exists already is framed anew
+    // around the same client area.
     void Configure(std::unique_ptr<FrameLook> look, const Options& options);
 
     // The window's size around a client size.

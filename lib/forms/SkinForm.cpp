@@ -1,7 +1,5 @@
 #include "lib/forms/SkinForm.h"
 
-#include <algorithm>
-
 #include "lib/forms/Form.h"
 #include "lib/forms/PlainFrame.h"
 #include "lib/forms/SkinFrameLook.h"
@@ -12,15 +10,8 @@ void TbsSkinForm::Loaded() {
     auto* form = dynamic_cast<TForm*>(Owner());
     if (!form)
         return;
-    auto has = [this](const char* icon) {
-        return std::find(BorderIcons.begin(), BorderIcons.end(), icon) != BorderIcons.end();
-    };
     TFormFrame::Options options;
-    options.icons.systemMenu = has("biSystemMenu");
-    options.icons.minimize = has("biMinimize");
-    options.icons.maximize = has("biMaximize");
-    options.icons.rollUp = has("biRollUp");
-    options.icons.minimizeToTray = has("biMinimizeToTray");
+    options.icons = BorderIconsFromSet(BorderIcons);
     options.hideCaptionButtons = HideCaptionButtons;
     options.magnetic = Magnetic;
     options.magneticSize = MagneticSize;

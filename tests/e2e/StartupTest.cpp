@@ -13,6 +13,7 @@
 #include "tests/win/support/MessagePump.h"
 #include "tests/win/support/Process.h"
 #include "tests/win/support/TestPaths.h"
+#include "tests/win/support/UserInput.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -150,6 +151,33 @@ TEST_F(StartupTest, ShowsTheWindowAndEndsWithCodeZeroOnEveryKindOfClose) {
          [](HWND form, HWND) { PostMessageA(form, WM_SYSKEYDOWN, VK_F4, 1 | (1 << 29)); }},
         {"task-bar entry",
          [](HWND, HWND application) { PostMessageA(application, WM_CLOSE, 0, 0); }},
+        // The skinned frame's close button (the right-most), clicked.
+        {"close button",
+         [](HWND form, HWND) {
+             RECT r;
+             GetWindowRect(form, &r);
+             for (int x = r.right - 1; x > r.left; --x)
+                 if (SendMessageA(form, WM_NCHITTEST, 0, MAKELPARAM(x, r.top + 12)) == HTCLOSE) {
+                     testsupport::Click(POINT{x - 6, r.top + 12});
+                     return;
+                 }
+             ADD_FAILURE() << "no close button";
+         }},
+        // "&Close" of the system menu, opened with a right click on the
+        // caption and chosen by its access letter.
+        {"&Close",
+         [](HWND form, HWND) {
+             RECT r;
+             GetWindowRect(form, &r);
+             testsupport::Click(POINT{r.left + 120, r.top + 12}, true);
+             ASSERT_TRUE(testsupport::PumpMessagesUntil(
+                 [] {
+                     HWND menu = FindWindowA("#32768", nullptr);
+                     return menu && IsWindowVisible(menu);
+                 },
+                 3000));
+             testsupport::Key('C');
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -205,11 +233,19 @@ TEST_F(StartupTest, ShowModeSevenThenTheTaskBarCloseEndsWithoutEverShowing) {
     ExpectPartnersSawACleanEnd();
 }
 
-TEST_F(StartupTest, ShowModeThreeShowsTheWindowMaximised) {
+// Maximised by the skinned frame, to the work area of the window's monitor
+// (the window's own maximised state would cover the whole monitor).
+TEST_F(StartupTest, ShowModeThreeShowsTheWindowMaximisedToTheWorkArea) {
     ASSERT_TRUE(StartProgram(SW_SHOWMAXIMIZED));
     HWND form = WaitVisibleForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(IsZoomed(form));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT r;
+    GetWindowRect(form, &r);
+    EXPECT_TRUE(EqualRect(&r, &monitor.rcWork))
+        << r.left << "," << r.top << " " << r.right << "," << r.bottom;
     PostMessageA(form, WM_CLOSE, 0, 0);
     EXPECT_TRUE(EndsWith(0));
 }

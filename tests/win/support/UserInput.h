@@ -1,0 +1,21 @@
+// The mouse and the keyboard as a user drives them: synthesized input through
+// SendInput, which the system routes to whatever window lies under the
+// pointer or has the focus, in this process or another.
+#pragma once
+
+#include "lib/forms/WinApi.h"
+
+namespace testsupport {
+
+// Moves the pointer to a screen point.
+void MouseTo(POINT p);
+void MouseButton(bool right, bool down);
+// Press and release at a point; `clicks` 2 makes a double-click.
+void Click(POINT p, bool right = false, int clicks = 1);
+// Press at `from`, move in small steps to `to`, release there, from a thread
+// of its own while this thread handles its messages.
+void Drag(POINT from, POINT to);
+// A key press and release, with Alt held when `alt`.
+void Key(WORD virtualKey, bool alt = false);
+
+} // namespace testsupport
