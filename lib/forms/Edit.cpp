@@ -32,10 +32,7 @@ TbsSkinEdit::TbsSkinEdit(TComponent* owner) : TWinControl(owner), TSkinLook("edi
 }
 
 TFont TbsSkinEdit::ShownFont() const {
-    if (!UseSkinFont)
-        return EffectiveFont();
-    const skin::SkinObject* object = SkinObject();
-    return object ? TbsSkinData::Font(*object, DefaultFont) : DefaultFont;
+    return UseSkinFont ? SkinFontOr(DefaultFont) : EffectiveFont();
 }
 
 HWND TbsSkinEdit::CreateWindowHandle(HWND parentWindow) {

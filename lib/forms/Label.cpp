@@ -3,10 +3,7 @@
 namespace forms {
 
 TFont TbsSkinStdLabel::ShownFont() const {
-    if (!UseSkinFont)
-        return EffectiveFont();
-    const skin::SkinObject* object = SkinObject();
-    return object ? TbsSkinData::Font(*object, DefaultFont) : DefaultFont;
+    return UseSkinFont ? SkinFontOr(DefaultFont) : EffectiveFont();
 }
 
 void TbsSkinStdLabel::Paint(HDC dc) {

@@ -21,6 +21,11 @@ public:
     const skin::SkinObject* SkinObjectNamed(const std::string& name) const {
         return SkinData ? SkinData->Object(name) : nullptr;
     }
+    // The object's font laid over `fallback`, or `fallback` without the object.
+    TFont SkinFontOr(const TFont& fallback) const {
+        const skin::SkinObject* object = SkinObject();
+        return object ? TbsSkinData::Font(*object, fallback) : fallback;
+    }
 };
 
 } // namespace forms

@@ -82,10 +82,7 @@ HWND TbsSkinTreeView::CreateWindowHandle(HWND parentWindow) {
 }
 
 TFont TbsSkinTreeView::ShownFont() const {
-    if (!UseSkinFont)
-        return EffectiveFont();
-    const skin::SkinObject* object = SkinObject();
-    return object ? TbsSkinData::Font(*object, DefaultFont) : DefaultFont;
+    return UseSkinFont ? SkinFontOr(DefaultFont) : EffectiveFont();
 }
 
 void TbsSkinTreeView::HandleCreated() {

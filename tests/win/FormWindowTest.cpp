@@ -18,8 +18,8 @@
 #include "lib/forms/WindowDescription.h"
 #include "src/FrmDravelin.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/UserInput.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -340,7 +340,7 @@ TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
     };
     form_->Show();
     BoxWatcher watcher;
-    testsupport::LeftClickAt(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
     PumpFor(500); // the click, the box inside it, and on
     EXPECT_EQ(watcher.Box().text, "Invalid data packet.");
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));
@@ -425,7 +425,7 @@ TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandl
     int clicks = 0;
     forms::TNotifyEvent savedClick = barcode->OnButtonClick;
     barcode->OnButtonClick = [&](forms::TComponent*) { ++clicks; };
-    testsupport::LeftClickAt(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
     PumpFor(200);
     EXPECT_EQ(clicks, 1);
     barcode->OnButtonClick = savedClick;

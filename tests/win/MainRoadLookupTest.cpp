@@ -15,13 +15,13 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
-#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/CodePageText.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/ScriptedAppServer.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
+#include "tests/win/support/UserInput.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -209,8 +209,7 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
             keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
         SetKeyboardState(keys);
         if (way.button) {
-            testsupport::LeftClickAt(
-                testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+            testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
             form_->PumpFor(100);
         } else {
             PressEnter();

@@ -17,11 +17,11 @@
 
 #include "lib/forms/FormLoader.h"
 #include "tests/win/support/AppServerLog.h"
-#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/SkinVariants.h"
+#include "tests/win/support/UserInput.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -173,7 +173,7 @@ TEST_F(SkinnedControlsTest, WithoutItsSkinObjectTheBarcodeFieldKeepsASquareButto
     form.bsSkinEdit1->SetText("C0008");
     barcode->SetText("4710063021012"); // two products
     form.bsSkinEdit1->SetFocus();
-    testsupport::LeftClickAt(CentreOf(barcode->Handle(), button));
+    testsupport::Click(CentreOf(barcode->Handle(), button));
     ASSERT_TRUE(form_->PumpUntil(
         [&] { return SendMessageA(form.bsSkinTreeView1->Handle(), TVM_GETCOUNT, 0, 0) > 0; },
         5000));
@@ -196,13 +196,13 @@ TEST_F(SkinnedControlsTest, TheButtonFiresOnReleaseOverItOnceForEachClick) {
     // Press, then release over the button: drawn pressed in between; the
     // field, which lacked it, has the focus when the event runs.
     form.bsSkinEdit1->SetFocus();
-    MoveMouseTo(onButton);
-    LeftButton(true);
+    MouseTo(onButton);
+    MouseButton(false, true);
     Pump();
     EXPECT_TRUE(barcode->ButtonDrawnPressed());
     EXPECT_TRUE(focusAtClick.empty()) << "nothing fires on the press";
     EXPECT_EQ(GetFocus(), form.bsSkinEdit1->Handle()) << "the press takes no focus";
-    LeftButton(false);
+    MouseButton(false, false);
     Pump();
     EXPECT_FALSE(barcode->ButtonDrawnPressed());
     EXPECT_EQ(focusAtClick, std::vector<HWND>{barcode->Handle()});
@@ -212,18 +212,18 @@ TEST_F(SkinnedControlsTest, TheButtonFiresOnReleaseOverItOnceForEachClick) {
         std::vector<std::function<void()>> steps;
         size_t clicks;
     } cases[] = {
-        {"a double-click", {[&] { LeftClickAt(onButton); }, [&] { LeftClickAt(onButton); }}, 2},
+        {"a double-click", {[&] { Click(onButton); }, [&] { Click(onButton); }}, 2},
         {"a press on the button, released elsewhere",
-         {[&] { MoveMouseTo(onButton); }, [&] { LeftButton(true); },
-          [&] { MoveMouseTo(elsewhere); },
+         {[&] { MouseTo(onButton); }, [&] { MouseButton(false, true); },
+          [&] { MouseTo(elsewhere); },
           [&] {
               EXPECT_FALSE(barcode->ButtonDrawnPressed()) << "drawn released outside the field";
           },
-          [&] { LeftButton(false); }},
+          [&] { MouseButton(false, false); }},
          0},
         {"a press on the text, released over the button",
-         {[&] { MoveMouseTo(onText); }, [&] { LeftButton(true); }, [&] { MoveMouseTo(onButton); },
-          [&] { LeftButton(false); }},
+         {[&] { MouseTo(onText); }, [&] { MouseButton(false, true); }, [&] { MouseTo(onButton); },
+          [&] { MouseButton(false, false); }},
          0},
     };
     for (const auto& c : cases) {
@@ -277,7 +277,7 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR, DWORD) {
     m.topLeft = POINT{r.left, r.top};
     RECT item;
     if (m.choose >= 0 && GetMenuItemRect(nullptr, menu, static_cast<UINT>(m.choose), &item)) {
-        testsupport::LeftClickAt(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+        testsupport::Click(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
     } else {
         EndMenu();
     }
@@ -350,8 +350,8 @@ TEST_F(SkinnedControlsTest, TheEditMenuIsBuiltFromTheFieldsStateEachTimeItOpens)
         SendMessageA(edit, EM_SETSEL, 0, -1);
         SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
         if (c.undoable) {
-            testsupport::PressKeys({'X'});
-            testsupport::PressKeys({VK_BACK});
+            testsupport::Key('X');
+            testsupport::Key(VK_BACK);
             Pump();
             ASSERT_EQ(testsupport::ControlText(edit), "");
             ASSERT_TRUE(SendMessageA(edit, EM_CANUNDO, 0, 0));
@@ -365,12 +365,12 @@ TEST_F(SkinnedControlsTest, TheEditMenuIsBuiltFromTheFieldsStateEachTimeItOpens)
         const POINT pointer = CentreOf(edit, RECT{10, 4, 12, 6});
         POINT expected = CentreOf(edit);
         if (c.open == Open::RightClick) {
-            testsupport::RightClickAt(pointer);
+            testsupport::Click(pointer, true);
             expected = pointer;
         } else if (c.open == Open::MenuKey) {
-            testsupport::PressKeys({VK_APPS});
+            testsupport::Key(VK_APPS);
         } else {
-            testsupport::PressKeys({VK_SHIFT, VK_F10});
+            testsupport::KeyWith(VK_SHIFT, VK_F10);
         }
         form_->PumpUntil([&] { return shown.seen; }, 3000);
         Pump();
@@ -422,7 +422,7 @@ TEST_F(SkinnedControlsTest, TheTreesBarsShowWhenItOverflowsAndScrollIt) {
     treeView->SetFocus();
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET,
                  SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    testsupport::PressKeys({VK_RIGHT});
+    testsupport::Key(VK_RIGHT);
     Pump();
     ASSERT_TRUE(IsWindowVisible(vertical->Handle())) << "42 rows do not fit";
     EXPECT_FALSE(IsWindowVisible(horizontal->Handle()));
@@ -444,26 +444,21 @@ TEST_F(SkinnedControlsTest, TheTreesBarsShowWhenItOverflowsAndScrollIt) {
     // dragged to the end.
     const skin::ScrollLayout layout = vertical->Layout();
     const int across = vertical->Width / 2;
-    testsupport::LeftClickAt(
+    testsupport::Click(
         CentreOf(vertical->Handle(), RECT{across, layout.trackEnd, across, vertical->Height}));
     Pump();
     EXPECT_EQ(vertical->Position, 1);
     EXPECT_EQ(treeScroll().nPos, 1) << "the arrow scrolled the tree a row";
-    testsupport::LeftClickAt(CentreOf(
-        vertical->Handle(), RECT{across, layout.trackEnd - 2, across, layout.trackEnd - 2}));
+    testsupport::Click(CentreOf(vertical->Handle(),
+                                RECT{across, layout.trackEnd - 2, across, layout.trackEnd - 2}));
     Pump();
     EXPECT_EQ(vertical->Position, 1 + vertical->PageSize) << "the track scrolled a page";
     EXPECT_EQ(treeScroll().nPos, vertical->Position);
     const skin::ScrollLayout now = vertical->Layout();
     const int thumbMiddle = (now.thumbStart + now.thumbEnd) / 2;
-    testsupport::MoveMouseTo(
-        CentreOf(vertical->Handle(), RECT{across, thumbMiddle, across, thumbMiddle}));
-    testsupport::LeftButton(true);
-    Pump(50);
-    testsupport::MoveMouseTo(CentreOf(
-        vertical->Handle(), RECT{across, vertical->Height + 40, across, vertical->Height + 40}));
-    Pump(50);
-    testsupport::LeftButton(false);
+    testsupport::Drag(CentreOf(vertical->Handle(), RECT{across, thumbMiddle, across, thumbMiddle}),
+                      CentreOf(vertical->Handle(),
+                               RECT{across, vertical->Height + 40, across, vertical->Height + 40}));
     Pump();
     EXPECT_EQ(vertical->Position, vertical->Max - vertical->PageSize + 1);
     EXPECT_EQ(treeScroll().nPos, vertical->Position) << "the thumb scrolled the tree to the end";
@@ -480,7 +475,7 @@ TEST_F(SkinnedControlsTest, TheTreesBarsShowWhenItOverflowsAndScrollIt) {
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET,
                  SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
     treeView->SetFocus();
-    testsupport::PressKeys({VK_LEFT});
+    testsupport::Key(VK_LEFT);
     Pump();
     EXPECT_FALSE(IsWindowVisible(vertical->Handle()));
     EXPECT_EQ(WidthOf(tree), 294);

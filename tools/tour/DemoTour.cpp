@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "src/LookupTexts.h"
-#include "tests/win/support/ClerkInput.h"
 #include "tests/win/support/CodePageText.h"
 #include "tests/win/support/MessagePump.h"
+#include "tests/win/support/UserInput.h"
 #include "tests/win/support/WindowProbe.h"
 
 namespace {
@@ -221,15 +221,15 @@ POINT BarcodeButton(const PriceWindow& price) {
 
 void Press() {
     const PriceWindow price = FindPriceWindow(0);
-    testsupport::MoveMouseTo(BarcodeButton(price));
-    testsupport::LeftButton(true);
+    testsupport::MouseTo(BarcodeButton(price));
+    testsupport::MouseButton(false, true);
     testsupport::PumpMessagesFor(300);
     std::printf("pressed the barcode field's button\n");
 }
 
 void Release() {
     const PriceWindow price = FindPriceWindow(0);
-    testsupport::LeftButton(false);
+    testsupport::MouseButton(false, false);
     testsupport::PumpMessagesFor(500);
     ExpectNoErrorBox(price.window);
     std::printf("released it: %d nodes in the tree\n", TreeCount(price.tree));
@@ -243,7 +243,7 @@ HWND OpenPopupMenu(HWND window) {
 
 void Menu() {
     const PriceWindow price = FindPriceWindow(0);
-    testsupport::RightClickAt(testsupport::CentreOf(price.name));
+    testsupport::Click(testsupport::CentreOf(price.name), true);
     if (!testsupport::PumpMessagesUntil([&] { return OpenPopupMenu(price.window) != nullptr; },
                                         kAnswerMs))
         throw Failure("no edit menu opened on the customer name field");
@@ -252,7 +252,7 @@ void Menu() {
 
 void CloseMenu() {
     const PriceWindow price = FindPriceWindow(0);
-    testsupport::PressKeys({VK_ESCAPE});
+    testsupport::Key(VK_ESCAPE);
     if (!testsupport::PumpMessagesUntil([&] { return OpenPopupMenu(price.window) == nullptr; },
                                         kAnswerMs))
         throw Failure("the edit menu did not close on Esc");

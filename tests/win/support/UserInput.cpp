@@ -88,4 +88,15 @@ void Key(WORD virtualKey, bool alt) {
     }
 }
 
+void KeyWith(WORD held, WORD virtualKey) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = held;
+    Send(input);
+    Key(virtualKey);
+    input.ki.wVk = held;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    Send(input);
+}
+
 } // namespace testsupport

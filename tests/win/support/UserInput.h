@@ -17,5 +17,7 @@ void Click(POINT p, bool right = false, int clicks = 1);
 void Drag(POINT from, POINT to);
 // A key press and release, with Alt held when `alt`.
 void Key(WORD virtualKey, bool alt = false);
+// A key pressed and released while another is held (Shift and F10).
+void KeyWith(WORD held, WORD virtualKey);
 
 } // namespace testsupport
