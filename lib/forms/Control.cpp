@@ -109,7 +109,7 @@ DWORD TWinControl::ChildStyle() const {
 }
 
 void TWinControl::ApplyFont() {
-    font_.Reset(EffectiveFont().Create());
+    font_.Reset(ShownFont().Create());
     SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
 }
 
@@ -197,11 +197,15 @@ void TWinControl::AlignControls() {
     }
 }
 
-bool TWinControl::CanFocus() const {
+bool TWinControl::Showing() const {
     for (const TControl* c = this; c; c = c->Parent())
         if (!c->Visible)
             return false;
-    return handle_ && IsWindowEnabled(handle_);
+    return true;
+}
+
+bool TWinControl::CanFocus() const {
+    return Showing() && handle_ && IsWindowEnabled(handle_);
 }
 
 void TWinControl::SetFocus() {
@@ -247,6 +251,12 @@ LRESULT TWinControl::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return result;
         break;
     }
+    case WM_CTLCOLOREDIT:
+        if (auto* child = FromHandle(reinterpret_cast<HWND>(lParam)))
+            if (child != this)
+                if (HBRUSH brush = child->ControlColors(reinterpret_cast<HDC>(wParam)))
+                    return reinterpret_cast<LRESULT>(brush);
+        break;
     case WM_PAINT:
         if (!previousProc_) {
             PAINTSTRUCT ps;

@@ -78,6 +78,8 @@ public:
     void AlignControls();
     bool CanFocus() const;
     void SetFocus();
+    // This control and each of its parents visible.
+    bool Showing() const;
 
     // The control whose window this is, or null.
     static TWinControl* FromHandle(HWND window);
@@ -92,6 +94,11 @@ protected:
     // WM_COMMAND and WM_NOTIFY reach the child's object, not the parent's.
     virtual bool Command(WORD) { return false; }
     virtual bool Notify(NMHDR*, LRESULT&) { return false; }
+    // WM_CTLCOLOREDIT reaches the child's object too: its text and background
+    // colours set into `dc` and the background brush, or null for the system's.
+    virtual HBRUSH ControlColors(HDC) { return nullptr; }
+    // The font the window shows its text in.
+    virtual TFont ShownFont() const { return EffectiveFont(); }
     // Background and frame of a window that paints itself; children without
     // a window follow.
     virtual void PaintWindow(HDC) {}

@@ -1,23 +1,13 @@
 #include "lib/forms/Edit.h"
 
-#include <commctrl.h>
+#include "lib/forms/EditMenu.h"
+#include "lib/forms/Form.h"
 
 namespace forms {
 
 namespace {
-constexpr int kButtonId = 1;
-
-// The button never keeps the keyboard focus: the press hands it on to the
-// field at once, and the click follows on the release, so what the clerk
-// types next goes to the field.
-LRESULT CALLBACK ButtonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                            DWORD_PTR) {
-    if (message == WM_SETFOCUS) {
-        SetFocus(GetParent(button));
-        return 0;
-    }
-    return DefSubclassProc(button, message, wParam, lParam);
-}
+// The plain look's sunken edge.
+constexpr int kPlainEdge = 2;
 
 TShiftState CurrentShift() {
     TShiftState shift = 0;
@@ -29,19 +19,28 @@ TShiftState CurrentShift() {
         shift |= ssCtrl;
     return shift;
 }
+
+POINT ScreenPoint(LPARAM lParam) {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
 } // namespace
 
-TbsSkinEdit::TbsSkinEdit(TComponent* owner) : TWinControl(owner) {
+TbsSkinEdit::TbsSkinEdit(TComponent* owner) : TWinControl(owner), TSkinLook("edit") {
     TabStop = true;
     Color = clWindow;
     ParentFont = false;
 }
 
+TFont TbsSkinEdit::ShownFont() const {
+    return UseSkinFont ? SkinFontOr(DefaultFont) : EffectiveFont();
+}
+
 HWND TbsSkinEdit::CreateWindowHandle(HWND parentWindow) {
+    if (const skin::SkinObject* object = SkinObject())
+        Height = object->Number("height").value_or(Height);
     DWORD style = ChildStyle() | ES_AUTOHSCROLL | (ReadOnly ? ES_READONLY : 0);
-    HWND window =
-        CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", text_.c_str(), style, Left, Top, Width, Height,
-                        parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateWindowExA(0, "EDIT", text_.c_str(), style, Left, Top, Width, Height,
+                                  parentWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
     if (window)
         Subclass(window);
     return window;
@@ -50,16 +49,128 @@ HWND TbsSkinEdit::CreateWindowHandle(HWND parentWindow) {
 void TbsSkinEdit::HandleCreated() {
     if (MaxLength > 0)
         SendMessageA(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(MaxLength), 0);
+    if (const skin::SkinObject* object = SkinObject())
+        if (auto bg = object->ColourOf("bgcolor"))
+            background_.Reset(CreateSolidBrush(RGB(bg->r, bg->g, bg->b)));
+    // The frame was measured before the window was ours.
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT TbsSkinEdit::ButtonRect() const {
     if (!ButtonMode)
+        return RECT{0, 0, 0, 0};
+    const skin::SkinObject* object = SkinObject();
+    if (auto place = object ? object->SidesOf("buttonrect") : std::nullopt) {
+        int left = Width - place->left;
+        return RECT{left, place->top, left + place->right, place->top + place->bottom};
+    }
+    return RECT{Width - Height, 0, Width, Height};
+}
+
+RECT TbsSkinEdit::TextInsets() const {
+    RECT insets{kPlainEdge, kPlainEdge, kPlainEdge, kPlainEdge};
+    if (const skin::SkinObject* object = SkinObject()) {
+        skin::Sides m = object->MarginsOf("picture");
+        insets = RECT{m.left, m.top, m.right, m.bottom};
+    }
+    if (ButtonMode) {
+        RECT button = ButtonRect();
+        int right = Width - button.left + (SkinObject() ? 0 : kPlainEdge);
+        if (right > insets.right)
+            insets.right = right;
+    }
+    return insets;
+}
+
+bool TbsSkinEdit::OverButton(POINT screen) const {
+    if (!ButtonMode)
+        return false;
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    RECT button = ButtonRect();
+    POINT p{screen.x - window.left, screen.y - window.top};
+    return PtInRect(&button, p) != FALSE;
+}
+
+void TbsSkinEdit::PaintFrame() {
+    HDC dc = GetWindowDC(Handle());
+    RECT whole{0, 0, Width, Height};
+    RECT insets = TextInsets();
+    ExcludeClipRect(dc, insets.left, insets.top, Width - insets.right, Height - insets.bottom);
+    const skin::SkinObject* object = SkinObject();
+    HBITMAP picture = nullptr;
+    if (object) {
+        const bool focused = GetFocus() == Handle();
+        picture = SkinData->Picture(*object, focused ? "focused" : "picture");
+        if (!picture)
+            picture = SkinData->Picture(*object, "picture");
+    }
+    if (picture) {
+        // One set of margins serves the field's pictures, focused or not.
+        SIZE size = SkinData->PictureSize(*object, GetFocus() == Handle() ? "focused" : "picture");
+        skin::DrawWithMargins(dc, picture, size, whole, object->MarginsOf("picture"));
+    } else {
+        RECT edge = whole;
+        if (ButtonMode)
+            edge.right = ButtonRect().left;
+        HBRUSH brush = background_.Get() ? background_.Get() : GetSysColorBrush(COLOR_WINDOW);
+        FillRect(dc, &whole, brush);
+        DrawEdge(dc, &edge, EDGE_SUNKEN, BF_RECT);
+    }
+    if (ButtonMode)
+        PaintButton(dc, ButtonRect());
+    ReleaseDC(Handle(), dc);
+}
+
+void TbsSkinEdit::PaintButton(HDC dc, const RECT& button) const {
+    const bool pressed = ButtonDrawnPressed();
+    if (const skin::SkinObject* object = SkinObject()) {
+        const char* key = pressed ? "buttonpressed" : buttonHover_ ? "buttonhover" : "buttonnormal";
+        if (!SkinData->Picture(*object, key))
+            key = "buttonnormal";
+        if (SkinData->DrawPicture(dc, *object, key, button))
+            return;
+    }
+    RECT face = button;
+    DrawFrameControl(dc, &face, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
+    if (pressed)
+        OffsetRect(&face, 1, 1);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextA(dc, "...", 3, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old);
+}
+
+void TbsSkinEdit::RedrawButton(bool held, bool underMouse, bool hover) {
+    if (held == buttonHeld_ && underMouse == buttonUnderMouse_ && hover == buttonHover_)
         return;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    int side = client.bottom;
-    button_ = CreateWindowExA(
-        0, "BUTTON", "...", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, client.right - side, 0, side,
-        side, Handle(), reinterpret_cast<HMENU>(kButtonId), GetModuleHandleA(nullptr), nullptr);
-    SetWindowSubclass(button_, &ButtonProc, 0, 0);
-    SendMessageA(Handle(), EM_SETMARGINS, EC_RIGHTMARGIN, MAKELPARAM(0, side + 1));
+    buttonHeld_ = held;
+    buttonUnderMouse_ = underMouse;
+    buttonHover_ = hover;
+    PaintFrame();
+}
+
+void TbsSkinEdit::ButtonReleased(POINT screen) {
+    const bool over = OverButton(screen);
+    ReleaseCapture(); // WM_CAPTURECHANGED draws it released
+    RedrawButton(false, false, over);
+    if (!over)
+        return;
+    if (GetFocus() != Handle())
+        SetFocus();
+    if (OnButtonClick)
+        OnButtonClick(this);
+}
+
+HBRUSH TbsSkinEdit::ControlColors(HDC dc) {
+    const skin::SkinObject* object = SkinObject();
+    if (!object || !background_.Get())
+        return nullptr;
+    SetTextColor(dc, ColorToRGB(TbsSkinData::Color(*object, "textcolor", ShownFont().Color)));
+    SetBkColor(dc, ColorToRGB(TbsSkinData::Color(*object, "bgcolor", clWindow)));
+    return background_.Get();
 }
 
 void TbsSkinEdit::SetText(const std::string& text) {
@@ -92,8 +203,102 @@ void TbsSkinEdit::TextChangedByUser() {
         OnChange(this);
 }
 
+void TbsSkinEdit::OpenEditMenu(LPARAM at) {
+    POINT where = ScreenPoint(at);
+    if (at == -1) {
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        where = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    TForm* form = ParentForm();
+    ShowEditMenu(Handle(), ReadOnly, where, form ? form->Frame().MenuLook() : skin::MenuLook{});
+}
+
 LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_NCCALCSIZE: {
+        // The first rectangle of either form of lParam becomes the text area.
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        RECT insets = TextInsets();
+        r->left += insets.left;
+        r->top += insets.top;
+        r->right -= insets.right;
+        r->bottom -= insets.bottom;
+        if (r->right < r->left)
+            r->right = r->left;
+        if (r->bottom < r->top)
+            r->bottom = r->top;
+        return 0;
+    }
+    case WM_NCPAINT:
+        PaintFrame();
+        return 0;
+    case WM_NCHITTEST: {
+        LRESULT hit = DefaultHandler(message, wParam, lParam);
+        return hit == HTCLIENT ? hit : HTBORDER;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (OverButton(ScreenPoint(lParam))) {
+            SetCapture(Handle());
+            RedrawButton(true, true, true);
+        }
+        return 0;
+    case WM_NCMOUSEMOVE:
+        if (!buttonHeld_ && ButtonMode) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, Handle(), 0};
+            TrackMouseEvent(&track);
+            RedrawButton(false, false, OverButton(ScreenPoint(lParam)));
+        }
+        break;
+    case WM_NCMOUSELEAVE:
+        RedrawButton(buttonHeld_, buttonUnderMouse_, false);
+        break;
+    case WM_MOUSEMOVE:
+        if (buttonHeld_) {
+            POINT p = ScreenPoint(lParam);
+            ClientToScreen(Handle(), &p);
+            RedrawButton(true, OverButton(p), OverButton(p));
+            return 0;
+        }
+        RedrawButton(false, false, false);
+        break;
+    case WM_LBUTTONUP:
+        if (buttonHeld_) {
+            POINT p = ScreenPoint(lParam);
+            ClientToScreen(Handle(), &p);
+            ButtonReleased(p);
+            return 0;
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        RedrawButton(false, false, buttonHover_);
+        break;
+    case WM_SIZE:
+        PaintFrame();
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT result = TWinControl::WndProc(message, wParam, lParam);
+        PaintFrame();
+        return result;
+    }
+    case WM_CONTEXTMENU:
+        OpenEditMenu(lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+            OpenEditMenu(-1);
+            return 0;
+        }
+        break;
+    case WM_SYSKEYUP:
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+            return 0; // the menu opened on the press
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            return 0;
+        break;
     case WM_KEYDOWN:
         if (OnKeyDown) {
             auto key = static_cast<std::uint16_t>(wParam);
@@ -101,6 +306,10 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (key == 0)
                 return 0;
             wParam = key;
+        }
+        if (wParam == VK_APPS) {
+            OpenEditMenu(-1);
+            return 0;
         }
         break;
     case WM_CHAR:
@@ -110,20 +319,11 @@ LRESULT TbsSkinEdit::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS: {
         LRESULT result = TWinControl::WndProc(message, wParam, lParam);
-        // Handed on by its own button, the field keeps its selection as it was.
-        const bool fromOwnButton = button_ && reinterpret_cast<HWND>(wParam) == button_;
-        if (AutoSelect && !fromOwnButton)
+        if (AutoSelect)
             SendMessageA(Handle(), EM_SETSEL, 0, -1);
+        PaintFrame();
         return result;
     }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == kButtonId && HIWORD(wParam) == BN_CLICKED &&
-            reinterpret_cast<HWND>(lParam) == button_) {
-            if (OnButtonClick)
-                OnButtonClick(this);
-            return 0;
-        }
-        break;
     }
     return TWinControl::WndProc(message, wParam, lParam);
 }

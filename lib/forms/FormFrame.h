@@ -48,6 +48,8 @@ public:
     bool Message(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Maximises to the work area (the start-up show mode 3).
     void Maximize();
+    // The look of the window's popup menus, which its controls' menus share.
+    skin::MenuLook MenuLook() const { return look_->Menu(); }
 
 private:
     enum class Drag { None, Move, Size, Button };

@@ -21,6 +21,9 @@ namespace {
 
 template <class T> void AddSkinName(ClassBuilder<T>& b) {
     b.Set("SkinDataName", [](T& c, const Value& v, TReader& r) { c.SkinDataName = r.Text(v); });
+    b.Set("SkinData", [](T& c, const Value& v, TReader& r) {
+        r.Reference<TbsSkinData>(v, [&c](TbsSkinData* d) { c.SkinData = d; });
+    });
 }
 
 void RegisterForm() {
@@ -160,7 +163,7 @@ void RegisterControls() {
         b.Set("CanFocused",
               [](TbsSkinScrollBar& s, const Value& v, TReader& r) { s.CanFocused = r.Boolean(v); });
         b.Set("Both",
-              [](TbsSkinScrollBar& s, const Value& v, TReader& r) { s.Both = r.Boolean(v); });
+              [](TbsSkinScrollBar& s, const Value& v, TReader& r) { s.SetBoth(r.Boolean(v), 0); });
         b.Set("BothSkinDataName", [](TbsSkinScrollBar& s, const Value& v, TReader& r) {
             s.BothSkinDataName = r.Text(v);
         });

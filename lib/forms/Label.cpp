@@ -2,9 +2,12 @@
 
 namespace forms {
 
+TFont TbsSkinStdLabel::ShownFont() const {
+    return UseSkinFont ? SkinFontOr(DefaultFont) : EffectiveFont();
+}
+
 void TbsSkinStdLabel::Paint(HDC dc) {
-    // With no skin loaded, the skin font falls back to the default font.
-    const TFont& font = UseSkinFont ? DefaultFont : EffectiveFont();
+    const TFont font = ShownFont();
     GdiHolder<HFONT> handle(font.Create());
     HGDIOBJ old = SelectObject(dc, handle.Get());
     SetTextColor(dc, ColorToRGB(font.Color));
@@ -16,7 +19,7 @@ void TbsSkinStdLabel::Paint(HDC dc) {
         SetBkMode(dc, OPAQUE);
     }
     DrawTextA(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r,
-              DT_LEFT | DT_TOP | DT_NOPREFIX);
+              DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP);
     SelectObject(dc, old);
 }
 

@@ -9,16 +9,20 @@ HWND TbsSkinPanel::CreateWindowHandle(HWND parentWindow) {
 }
 
 void TbsSkinPanel::PaintWindow(HDC dc) {
-    FillClient(dc);
     RECT r;
     GetClientRect(Handle(), &r);
+    if (const skin::SkinObject* object = SkinObject())
+        if (SkinData->DrawPicture(dc, *object, "picture", r))
+            return;
+    FillClient(dc);
     if (BorderStyle == "bvRaised")
         DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT);
     else if (BorderStyle == "bvLowered")
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
 }
 
-// The edge takes one pixel on every side.
+// The edge takes one pixel on every side, skinned or not: the skin's panel
+// has no caption area.
 RECT TbsSkinPanel::ClientRectForAlign() const {
     RECT r = TWinControl::ClientRectForAlign();
     if (BorderStyle != "bvNone")

@@ -1,20 +1,20 @@
-// TbsSkinPanel in its plain look: a filled area with a raised one-pixel edge
-// that holds other controls. No caption.
+// TbsSkinPanel: an area that holds other controls, drawn from the skin's
+// "panel" pictures, or plain with a raised one-pixel edge. No caption.
 #pragma once
 
 #include <string>
 
 #include "lib/forms/Control.h"
+#include "lib/forms/SkinLook.h"
 
 namespace forms {
 
-class TbsSkinPanel : public TWinControl {
+class TbsSkinPanel : public TWinControl, public TSkinLook {
 public:
-    using TWinControl::TWinControl;
+    explicit TbsSkinPanel(TComponent* owner) : TWinControl(owner), TSkinLook("panel") {}
     const char* ClassName() const override { return "TbsSkinPanel"; }
 
     std::string BorderStyle = "bvRaised"; // bvNone, bvLowered, bvRaised
-    std::string SkinDataName = "panel";
 
 protected:
     HWND CreateWindowHandle(HWND parentWindow) override;

@@ -1,6 +1,9 @@
-// TbsSkinTreeView in its plain look: the system tree view with buttons, lines
-// and root lines, tool tips, in-place editing (an edited text is kept), the
-// selection hidden without the focus; its nodes as TTreeNodes.
+// TbsSkinTreeView: the system tree view with buttons, lines and root lines,
+// tool tips, in-place editing (an edited text is kept), the selection hidden
+// without the focus; its nodes as TTreeNodes. Font and colours come from its
+// skin object, or from DefaultFont and DefaultColor. It shows no scroll bars
+// of its own: its two skinned bars stand in for them, shown, hidden and set
+// from the tree's own scroll state, and scroll it when moved.
 #pragma once
 
 #include <memory>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "lib/forms/Control.h"
+#include "lib/forms/SkinLook.h"
 
 namespace forms {
 
@@ -72,7 +76,7 @@ private:
     TTreeNodes& nodes_;
 };
 
-class TbsSkinTreeView : public TWinControl {
+class TbsSkinTreeView : public TWinControl, public TSkinLook {
 public:
     explicit TbsSkinTreeView(TComponent* owner);
     const char* ClassName() const override { return "TbsSkinTreeView"; }
@@ -86,12 +90,24 @@ public:
     TColor DefaultColor = clWindow;
     TbsSkinScrollBar* HScrollBar = nullptr;
     TbsSkinScrollBar* VScrollBar = nullptr;
-    std::string SkinDataName = "treeview";
+
+    // Shows, hides and sets the two bars from the tree's scroll state.
+    void UpdateScrollBars();
 
 protected:
     HWND CreateWindowHandle(HWND parentWindow) override;
     void HandleCreated() override;
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool Notify(NMHDR* header, LRESULT& result) override;
+    TFont ShownFont() const override;
+
+private:
+    bool SetBar(TbsSkinScrollBar* bar, bool visible, const SCROLLINFO& info, int page);
+    // The system's frame handling, as if the tree had no bars of its own.
+    LRESULT WithoutOwnBars(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool updatingBars_ = false;
+    bool hidingOwnBars_ = false;
 };
 
 } // namespace forms

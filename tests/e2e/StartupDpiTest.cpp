@@ -92,14 +92,16 @@ TEST(StartupDpiTest, LayoutScalesAt120PixelsPerInch) {
     ASSERT_EQ(edits.size(), 3u);
     // Stored as {77, 5, 121, 20}, {77, 29, 204, 20} and {77, 52, 204, 20}.
     const struct {
-        int left, top, width, height;
-    } expected[] = {{95, 6, 149, 25}, {95, 36, 251, 25}, {95, 64, 251, 25}};
+        int left, top, width;
+    } expected[] = {{95, 6, 149}, {95, 36, 251}, {95, 64, 251}};
+    // The fields take the height of their skin objects, in the skin's pixels.
+    const int kSkinFieldHeight = 22;
     for (size_t i = 0; i < 3; ++i) {
         RECT r = testsupport::RectIn(edits[i], GetParent(edits[i]));
         EXPECT_EQ(r.left, expected[i].left) << i;
         EXPECT_EQ(r.top, expected[i].top) << i;
         EXPECT_EQ(r.right - r.left, expected[i].width) << i;
-        EXPECT_EQ(r.bottom - r.top, expected[i].height) << i;
+        EXPECT_EQ(r.bottom - r.top, kSkinFieldHeight) << i << ": the skin's height, unscaled";
     }
 
     PostMessageA(form, WM_CLOSE, 0, 0);

@@ -13,7 +13,7 @@
 #include "tools/probe/MessagePump.h"
 #include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
-#include "tests/win/support/UserInput.h"
+#include "tools/probe/UserInput.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {

@@ -542,8 +542,8 @@ TEST_F(AppServerTest, DemoRowCounts) {
                 " alone, %s with fractional qty, %s years)\n",
                 counts[0].c_str(), counts[1].c_str(), counts[2].c_str(), counts[3].c_str(),
                 counts[4].c_str(), counts[5].c_str(), counts[6].c_str());
-    EXPECT_EQ(counts[0], "8");
-    EXPECT_EQ(counts[1], "30");
+    EXPECT_EQ(counts[0], "9");
+    EXPECT_EQ(counts[1], "33");
     EXPECT_GT(std::stoi(counts[2]), 100);
     EXPECT_GT(std::stoi(counts[3]), 150);
     EXPECT_GT(std::stoi(counts[4]), 0);

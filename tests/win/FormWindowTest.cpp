@@ -21,9 +21,9 @@
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/SyntheticInput.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tools/probe/MessagePump.h"
+#include "tools/probe/UserInput.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {
@@ -90,6 +90,14 @@ protected:
         forms::ReadComponent(*form, forms::DescriptionResource("TFORMDRAVELIN"));
         form->CreateHandle();
         return form;
+    }
+    // Long enough for synthesized input to arrive and be handled.
+    static void PumpFor(int ms) {
+        const DWORD start = GetTickCount();
+        do {
+            app_->ProcessMessages();
+            Sleep(5);
+        } while (GetTickCount() - start < static_cast<DWORD>(ms));
     }
 
     static testsupport::AppServerLog* server_;
@@ -175,9 +183,10 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
         Rect rect;
     } cases[] = {
         {form_->bsSkinPanel1, {0, 0, 296, 81}},
-        {form_->bsSkinEdit1, {77, 5, 121, 20}},
-        {form_->bsSkinEdit2, {77, 29, 204, 20}},
-        {form_->bsSkinEdit3, {77, 52, 204, 20}},
+        // The fields take the height of their skin objects.
+        {form_->bsSkinEdit1, {77, 5, 121, 22}},
+        {form_->bsSkinEdit2, {77, 29, 204, 22}},
+        {form_->bsSkinEdit3, {77, 52, 204, 22}},
         {form_->bsSkinPanel2, {0, 81, 296, 292}},
         {form_->bsSkinPanel3, {0, 373, 296, 41}},
         // Both bars hidden at start: the tree takes the panel inside its edge.
@@ -198,14 +207,19 @@ TEST_F(FormWindowTest, WindowAndControlsHaveTheirPlaces) {
             << l.label->Name;
         EXPECT_EQ(l.label->Parent(), form_->bsSkinPanel1);
     }
-    // The barcode field's button sits at its right end, inside it.
-    HWND button = form_->bsSkinEdit3->ButtonHandle();
-    ASSERT_NE(button, nullptr);
-    RECT b = RectIn(button, form_->bsSkinEdit3->Handle());
-    RECT e;
-    GetClientRect(form_->bsSkinEdit3->Handle(), &e);
-    EXPECT_EQ(b.right, e.right);
-    EXPECT_EQ(form_->bsSkinEdit1->ButtonHandle(), nullptr);
+    // The barcode field's button where its skin object puts it (21 from the
+    // right edge, 1 down, 20 by 20), and the text area ending where it begins.
+    HWND barcode = form_->bsSkinEdit3->Handle();
+    RECT b = form_->bsSkinEdit3->ButtonRect();
+    EXPECT_EQ((Rect{b.left, b.top, b.right - b.left, b.bottom - b.top}),
+              (Rect{204 - 21, 1, 20, 20}));
+    RECT textArea;
+    GetClientRect(barcode, &textArea);
+    POINT textEnd{textArea.right, 0};
+    MapWindowPoints(barcode, nullptr, &textEnd, 1);
+    EXPECT_EQ(textEnd.x - RectIn(barcode).left, b.left) << "the text ends where the button begins";
+    RECT none = form_->bsSkinEdit1->ButtonRect();
+    EXPECT_TRUE(IsRectEmpty(&none));
 }
 
 TEST_F(FormWindowTest, CaptionsAreInCodePage950AndStylesAsStored) {
@@ -291,23 +305,6 @@ TEST_F(FormWindowTest, AnExceptionInTheShowEventIsShownInTheStandardBoxAndTheWin
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
 }
 
-// Shown: a window of its own, so that the shared one stays hidden.
-TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
-    const std::unique_ptr<TFormDravelin> form = NewWindow();
-    form->Show();
-    forms::TbsSkinEdit* barcode = form->bsSkinEdit3;
-    barcode->OnButtonClick = [](forms::TComponent*) {
-        throw forms::Exception("Invalid data packet");
-    };
-    testsupport::BoxWatcher watcher;
-    PostMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-    Pump(); // the click, the box inside it, and on
-    const std::vector<testsupport::MessageBoxInfo> boxes = watcher.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Invalid data packet.");
-    EXPECT_TRUE(IsWindowVisible(form->Handle()));
-}
-
 // The first activation's focus: a window of its own.
 TEST_F(FormWindowTest, TabGoesRoundCodeNameBarcodeTree) {
     const std::unique_ptr<TFormDravelin> form = NewWindow();
@@ -353,10 +350,10 @@ TEST_F(FormWindowTest, ANodeTextEditedInPlaceIsKept) {
         return middle;
     };
     auto openEdit = [&](int index) {
-        testsupport::ClickAt(label(index));
+        testsupport::Click(label(index));
         testsupport::PumpMessagesFor(GetDoubleClickTime() +
                                      100); // so that the next click is no double click
-        testsupport::ClickAt(label(index));
+        testsupport::Click(label(index));
         // The control opens the edit once a double click can no longer come.
         return testsupport::PumpMessagesUntil(
             [&] { return SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0) != 0; },
@@ -365,7 +362,7 @@ TEST_F(FormWindowTest, ANodeTextEditedInPlaceIsKept) {
 
     ASSERT_TRUE(openEdit(0));
     testsupport::TypeKeys("NEW");
-    testsupport::PressKey(VK_RETURN);
+    testsupport::Key(VK_RETURN);
     testsupport::PumpMessagesFor(100);
     EXPECT_EQ(SendMessageA(tree, TVM_GETEDITCONTROL, 0, 0), 0);
     const std::vector<testsupport::TreeItem> edited = {
@@ -375,11 +372,28 @@ TEST_F(FormWindowTest, ANodeTextEditedInPlaceIsKept) {
 
     ASSERT_TRUE(openEdit(1));
     testsupport::TypeKeys("GONE");
-    testsupport::PressKey(VK_ESCAPE);
+    testsupport::Key(VK_ESCAPE);
     testsupport::PumpMessagesFor(100);
     EXPECT_EQ(testsupport::ReadTree(tree), edited);
     EXPECT_EQ(items.TopLevel()[1]->Text(), "P2,Second,$2");
     items.Clear();
+}
+
+// Shown: a window of its own, so that the shared one stays hidden.
+TEST_F(FormWindowTest, AnExceptionEscapingAMessageIsShownAndTheLoopGoesOn) {
+    const std::unique_ptr<TFormDravelin> form = NewWindow();
+    forms::TbsSkinEdit* barcode = form->bsSkinEdit3;
+    barcode->OnButtonClick = [](forms::TComponent*) {
+        throw forms::Exception("Invalid data packet");
+    };
+    form->Show();
+    testsupport::BoxWatcher watcher;
+    testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    PumpFor(500); // the click, the box inside it, and on
+    const std::vector<testsupport::MessageBoxInfo> boxes = watcher.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid data packet.");
+    EXPECT_TRUE(IsWindowVisible(form->Handle()));
 }
 
 TEST_F(FormWindowTest, ProgramTextRunsOnChangeInsideTheSetterOnlyWhenBytesDiffer) {
@@ -460,8 +474,8 @@ TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandl
     int clicks = 0;
     forms::TNotifyEvent savedClick = barcode->OnButtonClick;
     barcode->OnButtonClick = [&](forms::TComponent*) { ++clicks; };
-    SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-    Pump();
+    testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+    PumpFor(200);
     EXPECT_EQ(clicks, 1);
     barcode->OnButtonClick = savedClick;
     barcode->SetText("");

@@ -14,7 +14,7 @@
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tests/win/support/UserInput.h"
+#include "tools/probe/UserInput.h"
 
 namespace {
 

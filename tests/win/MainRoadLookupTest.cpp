@@ -14,10 +14,12 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/BoxWatcher.h"
 #include "tests/win/support/FakeAppServer.h"
-#include "tests/win/support/SyntheticInput.h"
+#include "tools/probe/UserInput.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tests/win/support/WindowWithPartners.h"
 #include "tools/probe/CodePageText.h"
+#include "tools/probe/UserInput.h"
+#include "tools/probe/WindowProbe.h"
 
 namespace {
 
@@ -171,8 +173,8 @@ TEST_F(MainRoadLookupTest, EveryWayOfStartingTheLookupLeavesTheSameTree) {
             keys[way.heldKey] = keys[way.heldKey == VK_SHIFT ? VK_LSHIFT : VK_LCONTROL] = 0x80;
         SetKeyboardState(keys);
         if (way.button) {
-            SendMessageA(barcode->ButtonHandle(), BM_CLICK, 0, 0);
-            form_->App().ProcessMessages();
+            testsupport::Click(testsupport::CentreOf(barcode->Handle(), barcode->ButtonRect()));
+            form_->PumpFor(100);
         } else {
             PressEnter();
         }
@@ -200,18 +202,18 @@ TEST_F(MainRoadLookupTest, TheButtonClickedLooksUpAndTheFieldKeepsTheKeyboard) {
     const std::vector<TreeItem> five = ExpectedTree(kFiveProducts);
     server_->Clear();
 
-    testsupport::ClickCentre(form.bsSkinEdit3->ButtonHandle());
+    testsupport::Click(testsupport::CentreOf(form.bsSkinEdit3->Handle(), form.bsSkinEdit3->ButtonRect()));
     ASSERT_TRUE(form_->PumpUntil([&] { return Tree() == five; }, 5000));
     EXPECT_EQ(GetFocus(), form.bsSkinEdit3->Handle());
     EXPECT_EQ(testsupport::ServerQueries(*server_).size(), 6u);
 
     const std::vector<TreeItem> two = ExpectedTree(kTwoProducts);
     server_->Clear();
-    testsupport::PressKey(VK_END);
+    testsupport::Key(VK_END);
     for (size_t i = 0; i < std::string(kFiveProducts).size(); ++i)
-        testsupport::PressKey(VK_BACK);
+        testsupport::Key(VK_BACK);
     testsupport::TypeKeys(kTwoProducts);
-    testsupport::PressKey(VK_RETURN);
+    testsupport::Key(VK_RETURN);
     ASSERT_TRUE(form_->PumpUntil([&] { return Tree() == two; }, 5000));
     EXPECT_EQ(Field(form.bsSkinEdit3), kTwoProducts);
     EXPECT_EQ(GetFocus(), form.bsSkinEdit3->Handle());

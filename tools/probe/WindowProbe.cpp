@@ -137,6 +137,18 @@ RECT RectIn(HWND window, HWND reference) {
     return r;
 }
 
+POINT CentreOf(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+POINT CentreOf(HWND window, const RECT& part) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return POINT{r.left + (part.left + part.right) / 2, r.top + (part.top + part.bottom) / 2};
+}
+
 std::vector<TreeItem> ReadTree(HWND tree) {
     std::vector<TreeItem> items;
     constexpr size_t kTextSize = 1024;

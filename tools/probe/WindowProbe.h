@@ -27,6 +27,10 @@ void SetControlText(HWND control, const std::string& text);
 
 // Window rectangle relative to `reference`'s client area (or the screen).
 RECT RectIn(HWND window, HWND reference = nullptr);
+// On the screen, the centre of a window, or of a part of it given in the
+// window's own coordinates (its window rectangle's top-left corner at 0,0).
+POINT CentreOf(HWND window);
+POINT CentreOf(HWND window, const RECT& part);
 
 struct TreeItem {
     std::string text;

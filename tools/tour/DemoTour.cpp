@@ -10,6 +10,12 @@
 //   DemoTour announce CODE BARCODE  the clerk sends them; waits for the fields
 //   DemoTour lookup                 Enter in the barcode field; waits for the tree
 //   DemoTour expand                 opens the first product node
+//   DemoTour press                  presses the left button on the barcode
+//                                   field's button and holds it
+//   DemoTour release                releases it there (the lookup runs again)
+//   DemoTour menu                   opens the customer name field's edit menu
+//                                   with the right button
+//   DemoTour close-menu             closes it with Esc
 //   DemoTour show                   prints the three fields and the tree
 #include "lib/forms/WinApi.h"
 
@@ -26,6 +32,7 @@
 #include "src/LookupTexts.h"
 #include "tools/probe/CodePageText.h"
 #include "tools/probe/MessagePump.h"
+#include "tools/probe/UserInput.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {
@@ -202,6 +209,55 @@ void Expand() {
     std::printf("expanded the first product: %d sale lines\n", lines);
 }
 
+// The barcode field's button: the part of the field right of its text area.
+POINT BarcodeButton(const PriceWindow& price) {
+    RECT window, text;
+    GetWindowRect(price.barcode, &window);
+    GetClientRect(price.barcode, &text);
+    POINT textEnd{text.right, 0};
+    MapWindowPoints(price.barcode, nullptr, &textEnd, 1);
+    return POINT{(textEnd.x + window.right) / 2, (window.top + window.bottom) / 2};
+}
+
+void Press() {
+    const PriceWindow price = FindPriceWindow(0);
+    testsupport::MouseTo(BarcodeButton(price));
+    testsupport::MouseButton(false, true);
+    testsupport::PumpMessagesFor(300);
+    std::printf("pressed the barcode field's button\n");
+}
+
+void Release() {
+    const PriceWindow price = FindPriceWindow(0);
+    testsupport::MouseButton(false, false);
+    testsupport::PumpMessagesFor(500);
+    ExpectNoErrorBox(price.window);
+    std::printf("released it: %d nodes in the tree\n", TreeCount(price.tree));
+}
+
+// The popup menu shown by the window's thread, if any.
+HWND OpenPopupMenu(HWND window) {
+    HWND menu = FindTopWindow("#32768", nullptr, testsupport::WindowProcessId(window), 0);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+void Menu() {
+    const PriceWindow price = FindPriceWindow(0);
+    testsupport::Click(testsupport::CentreOf(price.name), true);
+    if (!testsupport::PumpMessagesUntil([&] { return OpenPopupMenu(price.window) != nullptr; },
+                                        kAnswerMs))
+        throw Failure("no edit menu opened on the customer name field");
+    std::printf("the customer name field's edit menu is open\n");
+}
+
+void CloseMenu() {
+    const PriceWindow price = FindPriceWindow(0);
+    testsupport::Key(VK_ESCAPE);
+    if (!testsupport::PumpMessagesUntil([&] { return OpenPopupMenu(price.window) == nullptr; },
+                                        kAnswerMs))
+        throw Failure("the edit menu did not close on Esc");
+}
+
 void Show() {
     const PriceWindow price = FindPriceWindow(0);
     std::printf("customer code: %s\ncustomer name: %s\nbarcode:       %s\ntree:\n",
@@ -213,8 +269,8 @@ void Show() {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: DemoTour ready | announce CODE BARCODE | lookup | expand | show\n");
+    std::fprintf(stderr, "usage: DemoTour ready | announce CODE BARCODE | lookup | expand | press |"
+                         " release | menu | close-menu | show\n");
     return 2;
 }
 
@@ -233,6 +289,14 @@ int main(int argc, char** argv) {
             Lookup();
         else if (step == "expand" && argc == 2)
             Expand();
+        else if (step == "press" && argc == 2)
+            Press();
+        else if (step == "release" && argc == 2)
+            Release();
+        else if (step == "menu" && argc == 2)
+            Menu();
+        else if (step == "close-menu" && argc == 2)
+            CloseMenu();
         else if (step == "show" && argc == 2)
             Show();
         else

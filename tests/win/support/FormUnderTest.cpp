@@ -1,15 +1,19 @@
 #include "tests/win/support/FormUnderTest.h"
 
 #include "lib/forms/FormLoader.h"
+#include "tests/win/support/SkinVariants.h"
 
 namespace testsupport {
 
-FormUnderTest::FormUnderTest() : app_(std::make_unique<forms::TApplication>()) {
+FormUnderTest::FormUnderTest(const std::string& description)
+    : app_(std::make_unique<forms::TApplication>()) {
     app_->Initialize();
     form_ = new TFormDravelin(app_.get());
-    forms::ReadComponent(*form_, forms::DescriptionResource("TFORMDRAVELIN"));
+    forms::ReadComponent(*form_, description);
     form_->CreateHandle();
 }
+
+FormUnderTest::FormUnderTest() : FormUnderTest(ProgramDescription()) {}
 
 FormUnderTest::~FormUnderTest() = default;
 

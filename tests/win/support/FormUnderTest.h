@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "lib/forms/Application.h"
 #include "src/FrmDravelin.h"
@@ -16,7 +17,10 @@ namespace testsupport {
 
 class FormUnderTest {
 public:
-    FormUnderTest();  // raises what loading the description raises
+    // From the program's description (ProgramDescription) or another one;
+    // raises what loading it raises.
+    explicit FormUnderTest(const std::string& description);
+    FormUnderTest();
     ~FormUnderTest(); // destroys the form with the application
     FormUnderTest(const FormUnderTest&) = delete;
     FormUnderTest& operator=(const FormUnderTest&) = delete;

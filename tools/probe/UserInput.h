@@ -5,6 +5,8 @@
 
 #include "lib/forms/WinApi.h"
 
+#include <string>
+
 namespace testsupport {
 
 // Moves the pointer to a screen point.
@@ -17,5 +19,10 @@ void Click(POINT p, bool right = false, int clicks = 1);
 void Drag(POINT from, POINT to);
 // A key press and release, with Alt held when `alt`.
 void Key(WORD virtualKey, bool alt = false);
+// A key pressed and released while another is held (Shift and F10).
+void KeyWith(WORD held, WORD virtualKey);
+// Digits and capital letters as their keys, one after another (no Shift:
+// letters come out small).
+void TypeKeys(const std::string& keys);
 
 } // namespace testsupport

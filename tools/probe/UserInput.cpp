@@ -1,4 +1,4 @@
-#include "tests/win/support/UserInput.h"
+#include "tools/probe/UserInput.h"
 
 #include <thread>
 
@@ -86,6 +86,22 @@ void Key(WORD virtualKey, bool alt) {
         input.ki.wVk = VK_MENU;
         Send(input);
     }
+}
+
+void KeyWith(WORD held, WORD virtualKey) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = held;
+    Send(input);
+    Key(virtualKey);
+    input.ki.wVk = held;
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    Send(input);
+}
+
+void TypeKeys(const std::string& keys) {
+    for (char key : keys)
+        Key(static_cast<WORD>(static_cast<unsigned char>(key)));
 }
 
 } // namespace testsupport
