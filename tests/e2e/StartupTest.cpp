@@ -56,6 +56,7 @@ protected:
 
     // Starts Dravelin.exe with a show mode; true once it runs.
     bool StartProgram(int showMode = SW_SHOWNORMAL) {
+        testsupport::PointerAside();
         return program_.Start(testpaths::Program("Dravelin.exe"), "", showMode);
     }
     HWND FindForm(int timeoutMs) {

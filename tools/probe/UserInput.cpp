@@ -29,6 +29,10 @@ void MouseTo(POINT p) {
     Send(input);
 }
 
+void PointerAside() {
+    MouseTo(POINT{0, GetSystemMetrics(SM_CYSCREEN) - 1});
+}
+
 void MouseButton(bool right, bool down) {
     INPUT input{};
     input.type = INPUT_MOUSE;

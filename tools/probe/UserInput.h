@@ -11,6 +11,13 @@ namespace testsupport {
 
 // Moves the pointer to a screen point.
 void MouseTo(POINT p);
+// Moves the pointer to the screen's bottom-left corner, before a program is
+// started whose window synthesized clicks will reach. Under Wine, a window
+// that appears under the pointer where synthesized input last left it gets
+// the pointer's moves but loses its clicks until the pointer has moved once
+// more by the X server's count (seen after one test's window closed under
+// the pointer and the next program's window opened there).
+void PointerAside();
 void MouseButton(bool right, bool down);
 // Press and release at a point; `clicks` 2 makes a double-click.
 void Click(POINT p, bool right = false, int clicks = 1);

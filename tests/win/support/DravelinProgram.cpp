@@ -2,6 +2,7 @@
 
 #include "tests/win/support/TestPaths.h"
 #include "tools/probe/MessagePump.h"
+#include "tools/probe/UserInput.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace testsupport {
@@ -18,6 +19,7 @@ HWND WaitForVisibleWindow(const Process& program, int timeoutMs) {
 }
 
 HWND StartDravelin(Process& program, int showMode) {
+    PointerAside();
     if (!program.Start(testpaths::Program("Dravelin.exe"), "", showMode))
         return nullptr;
     return WaitForVisibleWindow(program);
