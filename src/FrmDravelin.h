@@ -27,26 +27,26 @@ public:
     const char* ClassName() const override { return "TFormDravelin"; }
 
     // The fields carry the names the window description gives its components.
-    forms::TbsSkinForm* bsSkinForm1 = nullptr;  // the skinned frame: caption bar and its buttons
-    forms::TbsSkinData* bsSkinData1 = nullptr;  // the skin the controls are drawn with
-    forms::TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr;  // the skin's stored data
-    forms::TbsSkinPanel* bsSkinPanel1 = nullptr;            // top: the three labelled fields
-    forms::TbsSkinPanel* bsSkinPanel2 = nullptr;            // middle: the tree and its scroll bars
-    forms::TbsSkinPanel* bsSkinPanel3 = nullptr;            // an empty strip at the bottom
-    forms::TbsSkinStdLabel* bsSkinStdLabel1 = nullptr;      // "customer code" label
-    forms::TbsSkinEdit* bsSkinEdit1 = nullptr;              // customer code, as announced
-    forms::TbsSkinStdLabel* bsSkinStdLabel2 = nullptr;      // "customer name" label
-    forms::TbsSkinEdit* bsSkinEdit2 = nullptr;              // customer name, looked up
-    forms::TbsSkinTreeView* bsSkinTreeView1 = nullptr;      // products and their past sale lines
-    forms::TbsSkinScrollBar* bsSkinScrollBar1 = nullptr;    // the tree's horizontal scroll bar
-    forms::TbsSkinScrollBar* bsSkinScrollBar2 = nullptr;    // the tree's vertical scroll bar
-    dde::TDdeClientConv* DdeClientConv1 = nullptr;          // conversation with the manager
-    dde::TDdeClientItem* DdeClientItem1 = nullptr;          // the announced code and barcode
-    remote::TDCOMConnection* DCOMConnection1 = nullptr;     // the application server
-    remote::TClientDataSet* ClientDataSet1 = nullptr;       // customer name, then the products
-    remote::TClientDataSet* ClientDataSet2 = nullptr;       // a product's past sale lines
-    forms::TbsSkinStdLabel* bsSkinStdLabel3 = nullptr;      // "product number" label
-    forms::TbsSkinEdit* bsSkinEdit3 = nullptr;              // barcode; Enter or its button looks up
+    forms::TbsSkinForm* bsSkinForm1 = nullptr; // the skinned frame: caption bar and its buttons
+    forms::TbsSkinData* bsSkinData1 = nullptr; // the skin the controls are drawn with
+    forms::TbsCompressedStoredSkin* bsCompressedStoredSkin1 = nullptr; // the skin's stored data
+    forms::TbsSkinPanel* bsSkinPanel1 = nullptr;         // top: the three labelled fields
+    forms::TbsSkinPanel* bsSkinPanel2 = nullptr;         // middle: the tree and its scroll bars
+    forms::TbsSkinPanel* bsSkinPanel3 = nullptr;         // an empty strip at the bottom
+    forms::TbsSkinStdLabel* bsSkinStdLabel1 = nullptr;   // "customer code" label
+    forms::TbsSkinEdit* bsSkinEdit1 = nullptr;           // customer code, as announced
+    forms::TbsSkinStdLabel* bsSkinStdLabel2 = nullptr;   // "customer name" label
+    forms::TbsSkinEdit* bsSkinEdit2 = nullptr;           // customer name, looked up
+    forms::TbsSkinTreeView* bsSkinTreeView1 = nullptr;   // products and their past sale lines
+    forms::TbsSkinScrollBar* bsSkinScrollBar1 = nullptr; // the tree's horizontal scroll bar
+    forms::TbsSkinScrollBar* bsSkinScrollBar2 = nullptr; // the tree's vertical scroll bar
+    dde::TDdeClientConv* DdeClientConv1 = nullptr;       // conversation with the manager
+    dde::TDdeClientItem* DdeClientItem1 = nullptr;       // the announced code and barcode
+    remote::TDCOMConnection* DCOMConnection1 = nullptr;  // the application server
+    remote::TClientDataSet* ClientDataSet1 = nullptr;    // customer name, then the products
+    remote::TClientDataSet* ClientDataSet2 = nullptr;    // a product's past sale lines
+    forms::TbsSkinStdLabel* bsSkinStdLabel3 = nullptr;   // "product number" label
+    forms::TbsSkinEdit* bsSkinEdit3 = nullptr;           // barcode; Enter or its button looks up
 
     void FormShow(forms::TComponent* Sender);
     void DdeClientItem1Change(forms::TComponent* Sender);

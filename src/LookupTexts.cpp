@@ -5,13 +5,17 @@ namespace {
 constexpr char kCrLf[] = "\r\n";
 constexpr std::size_t kProductIdWidth = 13;
 
-bool IsTrimmedByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsTrimmedByte(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::string Trim(const std::string& text) {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && IsTrimmedByte(text[first])) ++first;
-    while (last > first && IsTrimmedByte(text[last - 1])) --last;
+    while (first < last && IsTrimmedByte(text[first]))
+        ++first;
+    while (last > first && IsTrimmedByte(text[last - 1]))
+        --last;
     return text.substr(first, last - first);
 }
 
@@ -19,11 +23,12 @@ std::string Trim(const std::string& text) {
 // byte of a double-byte character happening to look like a letter elsewhere.
 std::string FoldAsciiCase(std::string text) {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + ('a' - 'A'));
     return text;
 }
 
-}  // namespace
+} // namespace
 
 bool IsCloseCommand(const std::string& customerCode) {
     return Trim(FoldAsciiCase(customerCode)) == "close";
@@ -35,7 +40,8 @@ std::string QuoteSqlText(const std::string& value) {
     quoted += '\'';
     for (char c : value) {
         quoted += c;
-        if (c == '\'') quoted += '\'';
+        if (c == '\'')
+            quoted += '\'';
     }
     quoted += '\'';
     return quoted;
@@ -46,7 +52,8 @@ std::string CustomerNameStatement(const std::string& customerCode) {
 }
 
 std::string ProductStatement(const std::string& customerCode, const std::string& barcode) {
-    return std::string("SELECT A.PROD_ID, B.PROD_NAME, A.U_PRICE FROM DRAVELIN A INNER JOIN PRODUCT B") +
+    return std::string(
+               "SELECT A.PROD_ID, B.PROD_NAME, A.U_PRICE FROM DRAVELIN A INNER JOIN PRODUCT B") +
            kCrLf + "ON A.PROD_ID = B.PROD_ID" + kCrLf +
            "WHERE CUST_ID = " + QuoteSqlText(Trim(customerCode)) + kCrLf +
            "AND B.PROD_BARCODE = " + QuoteSqlText(barcode) + kCrLf;
@@ -60,7 +67,8 @@ std::string SaleLineStatement(const std::string& productId, const std::string& c
 
 std::string ProductNodeText(const std::string& productId, const std::string& productName,
                             const std::string& unitPrice) {
-    std::string idField = (productId + std::string(kProductIdWidth, ' ')).substr(0, kProductIdWidth);
+    std::string idField =
+        (productId + std::string(kProductIdWidth, ' ')).substr(0, kProductIdWidth);
     return idField + "," + productName + ",$" + unitPrice;
 }
 
@@ -71,6 +79,7 @@ std::string SaleLineNodeText(const std::string& billDate, const std::string& qua
 
 std::string ProductIdOfNode(const std::string& nodeText) {
     std::size_t comma = nodeText.find(',');
-    if (comma == std::string::npos || comma == 0) return std::string();
+    if (comma == std::string::npos || comma == 0)
+        return std::string();
     return Trim(nodeText.substr(0, comma));
 }

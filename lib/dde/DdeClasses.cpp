@@ -17,8 +17,7 @@ using forms::description::Value;
 void RegisterConversation() {
     ClassBuilder<TDdeClientConv> b("TDdeClientConv");
     b.Set("ConnectMode", [](TDdeClientConv& c, const Value& v, TReader& r) {
-        c.SetConnectMode(r.Enum(v, {"ddeAutomatic", "ddeManual"}) == 0 ? ddeAutomatic
-                                                                       : ddeManual);
+        c.SetConnectMode(r.Enum(v, {"ddeAutomatic", "ddeManual"}) == 0 ? ddeAutomatic : ddeManual);
     });
     b.Set("ServiceApplication", [](TDdeClientConv& c, const Value& v, TReader& r) {
         c.SetServiceApplication(r.Text(v));
@@ -44,9 +43,8 @@ void RegisterItem() {
     b.Set("DdeConv", [](TDdeClientItem& i, const Value& v, TReader& r) {
         r.Reference<TDdeClientConv>(v, [&i](TDdeClientConv* c) { i.SetDdeConv(c); });
     });
-    b.Set("OnChange", [](TDdeClientItem& i, const Value& v, TReader& r) {
-        i.OnChange = r.NotifyHandler(v);
-    });
+    b.Set("OnChange",
+          [](TDdeClientItem& i, const Value& v, TReader& r) { i.OnChange = r.NotifyHandler(v); });
     b.Register();
 }
 

@@ -17,11 +17,13 @@ TDdeClientConv::~TDdeClientConv() {
     } catch (...) {
         forms::HandleCurrentException();
     }
-    for (TDdeClientItem* item : items_) item->ConversationGone();
+    for (TDdeClientItem* item : items_)
+        item->ConversationGone();
 }
 
 void TDdeClientConv::Loaded() {
-    if (!service_.empty() && connectMode_ != ddeManual) OpenLink();
+    if (!service_.empty() && connectMode_ != ddeManual)
+        OpenLink();
 }
 
 void TDdeClientConv::SetLinkInfo(const std::string& service, const std::string& topic) {
@@ -30,7 +32,8 @@ void TDdeClientConv::SetLinkInfo(const std::string& service, const std::string& 
 }
 
 HCONV TDdeClientConv::Connect() const {
-    if (!Instance()) return nullptr;
+    if (!Instance())
+        return nullptr;
     StringHandle service(service_);
     StringHandle topic(topic_);
     CONVCONTEXT context{};
@@ -40,8 +43,10 @@ HCONV TDdeClientConv::Connect() const {
 }
 
 bool TDdeClientConv::OpenLink() {
-    if (conv_) return true;
-    if (service_.empty()) return false;
+    if (conv_)
+        return true;
+    if (service_.empty())
+        return false;
     conv_ = Connect();
     // The retry comes right after the start returns, which is once the started
     // program waits for input: a server that registers before its message loop
@@ -55,7 +60,8 @@ bool TDdeClientConv::OpenLink() {
         return false;
     }
     RegisterConversation(conv_, this);
-    if (OnOpen) OnOpen(this);
+    if (OnOpen)
+        OnOpen(this);
     return true;
 }
 
@@ -67,7 +73,8 @@ void TDdeClientConv::Forget() {
 void TDdeClientConv::CloseLink() {
     service_.clear();
     topic_.clear();
-    if (!conv_) return;
+    if (!conv_)
+        return;
     // No advise stop: the partner sees the conversation end and nothing else.
     // The handle is forgotten first, so a notification still in the queue, or
     // a handler that closes again, finds no conversation.
@@ -76,13 +83,15 @@ void TDdeClientConv::CloseLink() {
         ~Disconnect() { dde::Disconnect(conv); }
     } disconnect{conv_};
     Forget();
-    if (OnClose) OnClose(this);
+    if (OnClose)
+        OnClose(this);
 }
 
 void TDdeClientConv::PartnerDisconnected() {
     // DDEML has ended the conversation; the names stay, the link is not reopened.
     Forget();
-    if (OnClose) OnClose(this);
+    if (OnClose)
+        OnClose(this);
 }
 
 void TDdeClientConv::AdviseData(HSZ item) {
@@ -90,18 +99,20 @@ void TDdeClientConv::AdviseData(HSZ item) {
     // whatever has left in the meantime.
     const std::vector<TDdeClientItem*> items = items_;
     for (TDdeClientItem* it : items) {
-        if (!conv_) return;
+        if (!conv_)
+            return;
         if (std::find(items_.begin(), items_.end(), it) != items_.end() && it->IsLinkedTo(item))
             it->ReceiveChange();
     }
 }
 
 void TDdeClientConv::AddItem(TDdeClientItem* item) {
-    if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+    if (std::find(items_.begin(), items_.end(), item) == items_.end())
+        items_.push_back(item);
 }
 
 void TDdeClientConv::RemoveItem(TDdeClientItem* item) {
     items_.erase(std::remove(items_.begin(), items_.end(), item), items_.end());
 }
 
-}  // namespace dde
+} // namespace dde

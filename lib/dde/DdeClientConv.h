@@ -73,4 +73,4 @@ private:
     std::vector<TDdeClientItem*> items_;
 };
 
-}  // namespace dde
+} // namespace dde

@@ -8,22 +8,29 @@ namespace dde {
 TDdeClientItem::TDdeClientItem(forms::TComponent* owner) : TComponent(owner) {}
 
 TDdeClientItem::~TDdeClientItem() {
-    if (conv_) conv_->RemoveItem(this);
+    if (conv_)
+        conv_->RemoveItem(this);
 }
 
 void TDdeClientItem::SetDdeConv(TDdeClientConv* conv) {
-    if (conv_ == conv) return;
-    if (conv_) conv_->RemoveItem(this);
+    if (conv_ == conv)
+        return;
+    if (conv_)
+        conv_->RemoveItem(this);
     Unlink();
     conv_ = conv;
-    if (conv_) conv_->AddItem(this);
+    if (conv_)
+        conv_->AddItem(this);
 }
 
 void TDdeClientItem::Change() {
-    if (OnChange) OnChange(this);
+    if (OnChange)
+        OnChange(this);
 }
 
-void TDdeClientItem::Unlink() { linked_.reset(); }
+void TDdeClientItem::Unlink() {
+    linked_.reset();
+}
 
 void TDdeClientItem::SetDdeItem(const std::string& item) {
     HoldNotifications hold;
@@ -35,9 +42,9 @@ void TDdeClientItem::SetDdeItem(const std::string& item) {
     // The handler may have closed the link; look again.
     if (!item.empty() && conv_ && conv_->Connected()) {
         auto handle = std::make_unique<StringHandle>(item);
-        const HDDEDATA started = DdeClientTransaction(
-            nullptr, 0, conv_->Conv(), handle->Get(), CF_TEXT, XTYP_ADVSTART | XTYPF_NODATA,
-            kTimeoutMs, nullptr);
+        const HDDEDATA started =
+            DdeClientTransaction(nullptr, 0, conv_->Conv(), handle->Get(), CF_TEXT,
+                                 XTYP_ADVSTART | XTYPF_NODATA, kTimeoutMs, nullptr);
         if (started) {
             linked_ = std::move(handle);
             item_ = item;
@@ -59,7 +66,8 @@ bool TDdeClientItem::IsLinkedTo(HSZ item) const {
 
 void TDdeClientItem::ReceiveChange() {
     HoldNotifications hold;
-    if (linked_ && conv_ && conv_->Connected()) Request();
+    if (linked_ && conv_ && conv_->Connected())
+        Request();
 }
 
 void TDdeClientItem::ConversationGone() {
@@ -70,17 +78,21 @@ void TDdeClientItem::ConversationGone() {
 void TDdeClientItem::Request() {
     const HDDEDATA data = DdeClientTransaction(nullptr, 0, conv_->Conv(), linked_->Get(), CF_TEXT,
                                                XTYP_REQUEST, kTimeoutMs, nullptr);
-    if (!data) return;  // refused or late: nothing changes, nothing fires
+    if (!data)
+        return; // refused or late: nothing changes, nothing fires
     DWORD size = 0;
     const BYTE* bytes = DdeAccessData(data, &size);
     forms::TStringList lines;
-    if (bytes) lines = SplitItemText(reinterpret_cast<const char*>(bytes), size);
+    if (bytes)
+        lines = SplitItemText(reinterpret_cast<const char*>(bytes), size);
     DdeUnaccessData(data);
     DdeFreeDataHandle(data);
-    if (!bytes) return;
+    if (!bytes)
+        return;
     // The handle is freed before any handler runs: a handler may close the link.
-    if (lines.Count()) Lines = lines;
+    if (lines.Count())
+        Lines = lines;
     Change();
 }
 
-}  // namespace dde
+} // namespace dde

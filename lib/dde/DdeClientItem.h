@@ -54,7 +54,7 @@ private:
 
     TDdeClientConv* conv_ = nullptr;
     std::string item_;
-    std::unique_ptr<StringHandle> linked_;  // the item's handle while the link runs
+    std::unique_ptr<StringHandle> linked_; // the item's handle while the link runs
 };
 
-}  // namespace dde
+} // namespace dde

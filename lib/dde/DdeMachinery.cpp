@@ -23,7 +23,8 @@ public:
         initializeError = DdeInitializeA(
             &instance, Callback,
             APPCMD_CLIENTONLY | CBF_SKIP_REGISTRATIONS | CBF_SKIP_UNREGISTRATIONS, 0);
-        if (initializeError != DMLERR_NO_ERROR) instance = 0;
+        if (initializeError != DMLERR_NO_ERROR)
+            instance = 0;
         forms::AddFinalization(&End);
     }
     ~Machinery() { End(); }
@@ -34,15 +35,15 @@ public:
     DWORD instance = 0;
     UINT initializeError = DMLERR_NO_ERROR;
     int callbackDepth = 0;
-    HWND deferredWindow = nullptr;       // receives kDisconnectDeferred
-    std::vector<HCONV> toDisconnect;     // closed inside the callback, not yet disconnected
+    HWND deferredWindow = nullptr;   // receives kDisconnectDeferred
+    std::vector<HCONV> toDisconnect; // closed inside the callback, not yet disconnected
     std::map<HCONV, TDdeClientConv*> conversations;
     int holds = 0;
     struct Noted {
         HCONV conv;
-        HSZ item;  // kept with DdeKeepStringHandle until handled
+        HSZ item; // kept with DdeKeepStringHandle until handled
     };
-    std::vector<Noted> noted;  // notifications held back, in arrival order
+    std::vector<Noted> noted; // notifications held back, in arrival order
 };
 
 Machinery& TheMachinery() {
@@ -56,34 +57,39 @@ void DisconnectDeferred() {
     Machinery& m = TheMachinery();
     std::vector<HCONV> convs;
     convs.swap(m.toDisconnect);
-    for (HCONV conv : convs) DdeDisconnect(conv);
+    for (HCONV conv : convs)
+        DdeDisconnect(conv);
 }
 
 LRESULT CALLBACK DeferredWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != kDisconnectDeferred) return DefWindowProcA(window, message, wParam, lParam);
+    if (message != kDisconnectDeferred)
+        return DefWindowProcA(window, message, wParam, lParam);
     DisconnectDeferred();
     return 0;
 }
 
 HWND DeferredWindow() {
     Machinery& m = TheMachinery();
-    if (m.deferredWindow) return m.deferredWindow;
+    if (m.deferredWindow)
+        return m.deferredWindow;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DeferredWindowProc;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "DravelinDdeMachinery";
     RegisterClassA(&windowClass);
-    m.deferredWindow = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                       nullptr, windowClass.hInstance, nullptr);
+    m.deferredWindow = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0,
+                                       HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
     return m.deferredWindow;
 }
 
 void Machinery::End() {
     Machinery& m = TheMachinery();
     DisconnectDeferred();
-    if (m.deferredWindow) DestroyWindow(m.deferredWindow);
+    if (m.deferredWindow)
+        DestroyWindow(m.deferredWindow);
     m.deferredWindow = nullptr;
-    if (m.instance) DdeUninitialize(m.instance);
+    if (m.instance)
+        DdeUninitialize(m.instance);
     m.instance = 0;
 }
 
@@ -95,14 +101,17 @@ TDdeClientConv* Find(HCONV conv) {
 
 // The partner ended the conversation (from DDEML's callback or the watch).
 void PartnerGone(HCONV conv) {
-    if (TDdeClientConv* c = Find(conv)) c->PartnerDisconnected();
+    if (TDdeClientConv* c = Find(conv))
+        c->PartnerDisconnected();
 }
 
 void Note(HCONV conv, HSZ item) {
     Machinery& m = TheMachinery();
     for (const Machinery::Noted& n : m.noted)
-        if (n.conv == conv && DdeCmpStringHandles(n.item, item) == 0) return;
-    if (DdeKeepStringHandle(m.instance, item)) m.noted.push_back({conv, item});
+        if (n.conv == conv && DdeCmpStringHandles(n.item, item) == 0)
+            return;
+    if (DdeKeepStringHandle(m.instance, item))
+        m.noted.push_back({conv, item});
 }
 
 HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA, ULONG_PTR,
@@ -139,23 +148,28 @@ HDDEDATA CALLBACK Callback(UINT type, UINT, HCONV conv, HSZ, HSZ item, HDDEDATA,
 // that start (a test) initialises it at its first use.
 void Start() {
     const Machinery& m = TheMachinery();
-    if (m.instance) return;
+    if (m.instance)
+        return;
     char code[8];
     std::snprintf(code, sizeof code, "%04X", m.initializeError);
     throw forms::Exception(std::string("DDEML could not be initialised (error ") + code + ")");
 }
 const bool kStartsWithTheClassLibrary = (forms::AddInitialization(&Start), true);
 
-}  // namespace
+} // namespace
 
-DWORD Instance() { return TheMachinery().instance; }
+DWORD Instance() {
+    return TheMachinery().instance;
+}
 
 void RegisterConversation(HCONV conv, TDdeClientConv* component) {
     TheMachinery().conversations[conv] = component;
     WatchPartnerEnd(conv, &PartnerGone);
 }
 
-void UnregisterConversation(HCONV conv) { TheMachinery().conversations.erase(conv); }
+void UnregisterConversation(HCONV conv) {
+    TheMachinery().conversations.erase(conv);
+}
 
 void Disconnect(HCONV conv) {
     Machinery& m = TheMachinery();
@@ -167,7 +181,9 @@ void Disconnect(HCONV conv) {
     DdeDisconnect(conv);
 }
 
-HoldNotifications::HoldNotifications() { ++TheMachinery().holds; }
+HoldNotifications::HoldNotifications() {
+    ++TheMachinery().holds;
+}
 
 HoldNotifications::~HoldNotifications() {
     Machinery& m = TheMachinery();
@@ -181,7 +197,8 @@ HoldNotifications::~HoldNotifications() {
         const Machinery::Noted next = m.noted.front();
         m.noted.erase(m.noted.begin());
         try {
-            if (TDdeClientConv* c = Find(next.conv)) c->AdviseData(next.item);
+            if (TDdeClientConv* c = Find(next.conv))
+                c->AdviseData(next.item);
         } catch (...) {
             forms::HandleCurrentException();
         }
@@ -194,7 +211,8 @@ StringHandle::StringHandle(const std::string& text)
     : hsz_(Instance() ? DdeCreateStringHandleA(Instance(), text.c_str(), CP_WINANSI) : nullptr) {}
 
 StringHandle::~StringHandle() {
-    if (hsz_) DdeFreeStringHandle(Instance(), hsz_);
+    if (hsz_)
+        DdeFreeStringHandle(Instance(), hsz_);
 }
 
-}  // namespace dde
+} // namespace dde

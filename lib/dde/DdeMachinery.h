@@ -61,4 +61,4 @@ private:
     HSZ hsz_;
 };
 
-}  // namespace dde
+} // namespace dde

@@ -27,13 +27,16 @@ bool StillConnected(HCONV conv) {
 
 LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto it = gWatched.find(window);
-    if (it == gWatched.end()) return DefWindowProcW(window, message, wParam, lParam);
+    if (it == gWatched.end())
+        return DefWindowProcW(window, message, wParam, lParam);
     const Watched watched = it->second;
-    if (message == WM_NCDESTROY) gWatched.erase(it);
+    if (message == WM_NCDESTROY)
+        gWatched.erase(it);
     const LRESULT result = CallWindowProcW(watched.original, window, message, wParam, lParam);
     if (message == WM_DDE_TERMINATE) {
         try {
-            if (!StillConnected(watched.conv)) watched.gone(watched.conv);
+            if (!StillConnected(watched.conv))
+                watched.gone(watched.conv);
         } catch (...) {
             forms::HandleCurrentException();
         }
@@ -41,15 +44,17 @@ LRESULT CALLBACK WatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return result;
 }
 
-}  // namespace
+} // namespace
 
 void WatchPartnerEnd(HCONV conv, PartnerGoneHandler gone) {
     CONVINFO info{};
     info.cb = sizeof info;
-    if (!DdeQueryConvInfo(conv, QID_SYNC, &info) || !info.hwnd || gWatched.count(info.hwnd)) return;
+    if (!DdeQueryConvInfo(conv, QID_SYNC, &info) || !info.hwnd || gWatched.count(info.hwnd))
+        return;
     const auto original = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(info.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchProc)));
-    if (original) gWatched[info.hwnd] = {original, conv, gone};
+    if (original)
+        gWatched[info.hwnd] = {original, conv, gone};
 }
 
-}  // namespace dde
+} // namespace dde

@@ -14,4 +14,4 @@ namespace dde {
 using PartnerGoneHandler = void (*)(HCONV conv);
 void WatchPartnerEnd(HCONV conv, PartnerGoneHandler gone);
 
-}  // namespace dde
+} // namespace dde

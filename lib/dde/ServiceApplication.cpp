@@ -11,7 +11,7 @@ namespace {
 // manager application has registered its service.
 constexpr DWORD kInputIdleMs = 5000;
 constexpr unsigned kStarted = 33;
-}  // namespace
+} // namespace
 
 unsigned StartServiceApplication(const std::string& path) {
     // The path is the application name, so nothing is searched for and no part
@@ -27,7 +27,8 @@ unsigned StartServiceApplication(const std::string& path) {
     if (!CreateProcessA(path.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_BAD_EXE_FORMAT) return ERROR_BAD_FORMAT;
+        if (error == ERROR_BAD_EXE_FORMAT)
+            return ERROR_BAD_FORMAT;
         return error < 32 ? error : 0;
     }
     WaitForInputIdle(info.hProcess, kInputIdleMs);
@@ -36,4 +37,4 @@ unsigned StartServiceApplication(const std::string& path) {
     return kStarted;
 }
 
-}  // namespace dde
+} // namespace dde

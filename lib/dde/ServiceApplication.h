@@ -11,4 +11,4 @@ namespace dde {
 // missing folder (the codes of WinExec, which callers of a start expect).
 unsigned StartServiceApplication(const std::string& path);
 
-}  // namespace dde
+} // namespace dde

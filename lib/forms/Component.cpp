@@ -5,7 +5,8 @@
 namespace forms {
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
-    if (owner_) owner_->components_.push_back(this);
+    if (owner_)
+        owner_->components_.push_back(this);
 }
 
 TComponent::~TComponent() {
@@ -24,8 +25,9 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
     for (TComponent* c : components_)
-        if (c->Name == name) return c;
+        if (c->Name == name)
+            return c;
     return nullptr;
 }
 
-}  // namespace forms
+} // namespace forms

@@ -47,4 +47,4 @@ private:
     bool loading_ = false;
 };
 
-}  // namespace forms
+} // namespace forms

@@ -46,4 +46,4 @@ using ExceptionHandler = void (*)(const std::exception_ptr& error);
 void SetExceptionHandler(ExceptionHandler handler);
 void HandleCurrentException();
 
-}  // namespace forms
+} // namespace forms

@@ -13,17 +13,22 @@ std::vector<void (*)()>& Starting() {
     static std::vector<void (*)()> starting;
     return starting;
 }
-}  // namespace
+} // namespace
 
-void AddInitialization(void (*initialize)()) { Starting().push_back(initialize); }
+void AddInitialization(void (*initialize)()) {
+    Starting().push_back(initialize);
+}
 
 void RunInitializations() {
     std::vector<void (*)()> starting;
     starting.swap(Starting());
-    for (void (*initialize)() : starting) initialize();
+    for (void (*initialize)() : starting)
+        initialize();
 }
 
-void AddFinalization(void (*finalize)()) { Pending().push_back(finalize); }
+void AddFinalization(void (*finalize)()) {
+    Pending().push_back(finalize);
+}
 
 void RunFinalizations() {
     auto& pending = Pending();
@@ -34,4 +39,4 @@ void RunFinalizations() {
     }
 }
 
-}  // namespace forms
+} // namespace forms

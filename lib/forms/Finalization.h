@@ -16,4 +16,4 @@ void RunInitializations();
 void AddFinalization(void (*finalize)());
 void RunFinalizations();
 
-}  // namespace forms
+} // namespace forms

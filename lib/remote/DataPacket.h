@@ -31,13 +31,12 @@
 //   0x4B 4-byte prefix: SUBTYPE "Text" Memo, "WideText" WideMemo, else Blob
 // Codes 0x02 sizes, 0x03, 0x05, 0x06-0x08 epochs, 0x09, 0x0A and 0x0B are not
 // confirmed against a real server's packet: this reader assumes them, and only
-// the stand-in's packets have exercised them. Wide BCD has no known code of its own: it is written as BCD
-// (0x05) with SUBTYPE "FMTBcd" and the same value layout, so a reader that
-// does not know the subtype still sees a BCD. Any other base type (0, 12..63,
-// also with 0x40) reads as FieldKind::Unknown: its values are skipped by size
-// or prefix and kept as raw bytes. A known base type with a size it cannot
-// have, a prefix width other than 1/2/4, or the array flag 0x80 (or any other
-// high bit) is a malformed packet.
+// the stand-in's packets have exercised them. Wide BCD has no known code of its own: it is written
+// as BCD (0x05) with SUBTYPE "FMTBcd" and the same value layout, so a reader that does not know the
+// subtype still sees a BCD. Any other base type (0, 12..63, also with 0x40) reads as
+// FieldKind::Unknown: its values are skipped by size or prefix and kept as raw bytes. A known base
+// type with a size it cannot have, a prefix width other than 1/2/4, or the array flag 0x80 (or any
+// other high bit) is a malformed packet.
 //
 // Null map: pair 0 is a present value; any other pair (1 null, 2 not changed)
 // reads as null. The writer marks nulls with 1. The status byte is read and

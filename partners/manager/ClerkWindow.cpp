@@ -16,7 +16,7 @@ std::string TextOf(HWND control) {
     text.resize(static_cast<std::size_t>(got));
     return text;
 }
-}  // namespace
+} // namespace
 
 std::string ClerkWindow::ItemText(const std::string& customerCode, const std::string& barcode) {
     return customerCode + "\r\n" + barcode + "\r\n" + std::string(1, '\0');
@@ -36,7 +36,8 @@ bool ClerkWindow::Create(HINSTANCE instance, int showMode, SendHandler onSend) {
     AdjustWindowRect(&r, style, FALSE);
     window_ = CreateWindowExA(0, kClass, "Quendal", style, CW_USEDEFAULT, CW_USEDEFAULT,
                               r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, this);
-    if (!window_) return false;
+    if (!window_)
+        return false;
     ShowWindow(window_, showMode);
     return true;
 }
@@ -46,10 +47,10 @@ void ClerkWindow::CreateControls() {
     const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     auto make = [&](const char* cls, const char* text, DWORD style, int x, int y, int w, int h,
                     int id) {
-        HWND c = CreateWindowExA(std::string(cls) == "EDIT" ? WS_EX_CLIENTEDGE : 0, cls, text,
-                                 WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                                 nullptr);
+        HWND c =
+            CreateWindowExA(std::string(cls) == "EDIT" ? WS_EX_CLIENTEDGE : 0, cls, text,
+                            WS_CHILD | WS_VISIBLE | style, x, y, w, h, window_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return c;
     };
@@ -63,13 +64,16 @@ void ClerkWindow::CreateControls() {
 }
 
 void ClerkWindow::Send() {
-    if (onSend_) onSend_(ItemText(TextOf(customerCode_), TextOf(barcode_)));
+    if (onSend_)
+        onSend_(ItemText(TextOf(customerCode_), TextOf(barcode_)));
 }
 
 LRESULT CALLBACK ClerkWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        auto* self = static_cast<ClerkWindow*>(forms::WindowObject(window, message, lParam, kClass));
-        if (!self) return DefWindowProcA(window, message, wParam, lParam);
+        auto* self =
+            static_cast<ClerkWindow*>(forms::WindowObject(window, message, lParam, kClass));
+        if (!self)
+            return DefWindowProcA(window, message, wParam, lParam);
         switch (message) {
         case WM_NCCREATE:
             self->window_ = window;
@@ -79,7 +83,8 @@ LRESULT CALLBACK ClerkWindow::WindowProc(HWND window, UINT message, WPARAM wPara
             return 0;
         case WM_COMMAND:
             // Enter in either field reaches us as IDOK through IsDialogMessage.
-            if (LOWORD(wParam) == IDOK) self->Send();
+            if (LOWORD(wParam) == IDOK)
+                self->Send();
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -91,4 +96,4 @@ LRESULT CALLBACK ClerkWindow::WindowProc(HWND window, UINT message, WPARAM wPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-}  // namespace quendal
+} // namespace quendal

@@ -33,4 +33,4 @@ private:
     SendHandler onSend_;
 };
 
-}  // namespace quendal
+} // namespace quendal

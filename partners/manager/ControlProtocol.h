@@ -19,12 +19,12 @@ constexpr const char kLogVariable[] = "QUENDAL_LOG";
 constexpr const char kServeAfterVariable[] = "QUENDAL_SERVE_AFTER_MS";
 
 enum Command : unsigned long {
-    kSetItem = 1,            // data: the item's exact bytes (no NUL added), then notify
-    kRefuseNextAdvise = 2,   // the next advise start is refused
-    kDelayAnswers = 3,       // data: decimal ms by which every later answer is delayed
-    kRefuseRequests = 4,     // data: "1" refuses every later request, "0" answers again
-    kEndConversations = 5,   // Quendal ends every conversation it has
-    kQuit = 6,               // Quendal leaves its message loop and exits
+    kSetItem = 1,          // data: the item's exact bytes (no NUL added), then notify
+    kRefuseNextAdvise = 2, // the next advise start is refused
+    kDelayAnswers = 3,     // data: decimal ms by which every later answer is delayed
+    kRefuseRequests = 4,   // data: "1" refuses every later request, "0" answers again
+    kEndConversations = 5, // Quendal ends every conversation it has
+    kQuit = 6,             // Quendal leaves its message loop and exits
 };
 
-}  // namespace quendal
+} // namespace quendal

@@ -14,14 +14,17 @@ constexpr char kItem[] = "DdeServerSaleItem1";
 
 // DDEML's callback has no user pointer; there is one server per process.
 DdeServer* gServer = nullptr;
-}  // namespace
+} // namespace
 
-DdeServer::DdeServer() { gServer = this; }
+DdeServer::DdeServer() {
+    gServer = this;
+}
 
 DdeServer::~DdeServer() {
     if (instance_) {
         for (HSZ hsz : {service_, topic_, item_})
-            if (hsz) DdeFreeStringHandle(instance_, hsz);
+            if (hsz)
+                DdeFreeStringHandle(instance_, hsz);
         DdeUninitialize(instance_);
     }
     gServer = nullptr;
@@ -142,7 +145,8 @@ HDDEDATA DdeServer::ItemData(HSZ item) const {
     const auto size = static_cast<DWORD>(bytes_.size());
     const HDDEDATA data =
         DdeCreateDataHandle(instance_, const_cast<BYTE*>(bytes), size, 0, item, CF_TEXT, 0);
-    if (!data) LogLine("no data handle for " + std::to_string(bytes_.size()) + " bytes");
+    if (!data)
+        LogLine("no data handle for " + std::to_string(bytes_.size()) + " bytes");
     return data;
 }
 
@@ -157,7 +161,8 @@ std::string DdeServer::Text(HSZ hsz) const {
 }
 
 void DdeServer::DelayAnswer() const {
-    if (delayMs_) Sleep(delayMs_);
+    if (delayMs_)
+        Sleep(delayMs_);
 }
 
-}  // namespace quendal
+} // namespace quendal

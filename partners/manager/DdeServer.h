@@ -15,7 +15,7 @@ namespace quendal {
 class DdeServer {
 public:
     DdeServer();
-    ~DdeServer();  // ends the DDEML instance, which ends its conversations
+    ~DdeServer(); // ends the DDEML instance, which ends its conversations
     DdeServer(const DdeServer&) = delete;
     DdeServer& operator=(const DdeServer&) = delete;
 
@@ -45,11 +45,11 @@ private:
     HSZ service_ = nullptr;
     HSZ topic_ = nullptr;
     HSZ item_ = nullptr;
-    std::string bytes_ = std::string(1, '\0');  // an empty text, ended by its NUL
+    std::string bytes_ = std::string(1, '\0'); // an empty text, ended by its NUL
     std::vector<HCONV> conversations_;
     bool refuseNextAdvise_ = false;
     bool refuseRequests_ = false;
     unsigned delayMs_ = 0;
 };
 
-}  // namespace quendal
+} // namespace quendal

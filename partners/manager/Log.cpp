@@ -12,7 +12,8 @@ HANDLE gFile = INVALID_HANDLE_VALUE;
 void OpenLog() {
     char path[MAX_PATH];
     const DWORD n = GetEnvironmentVariableA(kLogVariable, path, sizeof path);
-    if (n == 0 || n >= sizeof path) return;
+    if (n == 0 || n >= sizeof path)
+        return;
     // Shared for reading while the test runs; appended to, so that a second
     // Quendal of the same test adds to the same story.
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -21,15 +22,17 @@ void OpenLog() {
 }
 
 void LogLine(const std::string& line) {
-    if (gFile == INVALID_HANDLE_VALUE) return;
+    if (gFile == INVALID_HANDLE_VALUE)
+        return;
     const std::string text = line + "\r\n";
     DWORD written = 0;
     WriteFile(gFile, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 void CloseLog() {
-    if (gFile != INVALID_HANDLE_VALUE) CloseHandle(gFile);
+    if (gFile != INVALID_HANDLE_VALUE)
+        CloseHandle(gFile);
     gFile = INVALID_HANDLE_VALUE;
 }
 
-}  // namespace quendal
+} // namespace quendal

@@ -11,4 +11,4 @@ void OpenLog();
 void LogLine(const std::string& line);
 void CloseLog();
 
-}  // namespace quendal
+} // namespace quendal

@@ -3,12 +3,12 @@
 // The service is registered before the message loop starts, as the real
 // manager application does, so a client that starts it finds it at once.
 #include "lib/forms/WinApi.h"
+#include "partners/common/LogText.h"
 #include "partners/manager/ClerkWindow.h"
 #include "partners/manager/ControlProtocol.h"
 #include "partners/manager/DdeServer.h"
 #include "partners/manager/Log.h"
 #include "partners/manager/TestControl.h"
-#include "partners/common/LogText.h"
 
 #include <cstdlib>
 
@@ -27,7 +27,7 @@ unsigned ServeAfterMs() {
     return n > 0 && n < sizeof value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0;
 }
 
-}  // namespace
+} // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
     quendal::OpenLog();
@@ -35,9 +35,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
     quendal::LogLine("start show=" + std::to_string(StartupShowMode()));
 
     quendal::DdeServer server;
-    if (!server.Initialize()) return 1;
+    if (!server.Initialize())
+        return 1;
     const unsigned serveAfterMs = ServeAfterMs();
-    if (serveAfterMs == 0) server.RegisterService();
+    if (serveAfterMs == 0)
+        server.RegisterService();
 
     quendal::ClerkWindow clerk;
     quendal::TestControl control;
@@ -47,7 +49,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
         return 1;
     // A thread timer, seen in the loop below: the late service of a manager
     // application that is still starting.
-    if (serveAfterMs) SetTimer(nullptr, 0, serveAfterMs, nullptr);
+    if (serveAfterMs)
+        SetTimer(nullptr, 0, serveAfterMs, nullptr);
 
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -56,7 +59,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showMode) {
             server.RegisterService();
             continue;
         }
-        if (IsDialogMessageA(clerk.Handle(), &msg)) continue;
+        if (IsDialogMessageA(clerk.Handle(), &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

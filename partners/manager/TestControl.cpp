@@ -69,4 +69,4 @@ LRESULT CALLBACK TestControl::WindowProc(HWND window, UINT message, WPARAM wPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-}  // namespace quendal
+} // namespace quendal

@@ -18,4 +18,4 @@ private:
     DdeServer* server_ = nullptr;
 };
 
-}  // namespace quendal
+} // namespace quendal

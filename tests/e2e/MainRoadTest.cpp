@@ -12,19 +12,18 @@
 #include "lib/forms/WinApi.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/DravelinProgram.h"
-#include "tools/probe/CodePageText.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tools/probe/MessagePump.h"
-#include "tools/probe/Process.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TestPaths.h"
+#include "tools/probe/CodePageText.h"
+#include "tools/probe/MessagePump.h"
+#include "tools/probe/Process.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {
 
 using testsupport::Ansi;
 using testsupport::ControlText;
-
 
 // As the manager application writes its item: CF_TEXT, ending in a NUL.
 std::string ItemText(const std::string& code, const std::string& barcode) {

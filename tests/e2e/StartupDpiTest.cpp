@@ -7,9 +7,9 @@
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/DravelinProgram.h"
 #include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/TestPaths.h"
 #include "tools/probe/MessagePump.h"
 #include "tools/probe/Process.h"
-#include "tests/win/support/TestPaths.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "tests/win/support/DravelinProgram.h"
 #include "tests/win/support/KestroComRun.h"
 #include "tests/win/support/ManagerControl.h"
+#include "tests/win/support/TestPaths.h"
 #include "tools/probe/MessagePump.h"
 #include "tools/probe/Process.h"
-#include "tests/win/support/TestPaths.h"
 #include "tools/probe/UserInput.h"
 #include "tools/probe/WindowProbe.h"
 
@@ -20,7 +20,6 @@ namespace {
 
 using testsupport::FindTopWindow;
 using testsupport::RunKestroCom;
-
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -18,8 +18,12 @@ Lines AsLines(const forms::TStringList& list) {
     return lines;
 }
 
-Lines Split(const char* data, std::size_t count) { return AsLines(dde::SplitItemText(data, count)); }
-Lines Split(const std::string& bytes) { return Split(bytes.data(), bytes.size()); }
+Lines Split(const char* data, std::size_t count) {
+    return AsLines(dde::SplitItemText(data, count));
+}
+Lines Split(const std::string& bytes) {
+    return Split(bytes.data(), bytes.size());
+}
 
 TEST(SplitItemText, LineEnds) {
     struct Case {
@@ -40,7 +44,8 @@ TEST(SplitItemText, LineEnds) {
         {"C\t01\r\nB", {"C\t01", "B"}},
         {" C01 \r\n B \r\nthird\r\n", {" C01 ", " B ", "third"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Split(c.text), c.lines) << "text: " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Split(c.text), c.lines) << "text: " << c.text;
 }
 
 TEST(SplitItemText, StopsAtFirstNulAndNeverReadsPastCount) {

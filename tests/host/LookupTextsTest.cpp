@@ -19,20 +19,27 @@ TEST(IsCloseCommand, Table) {
         {"ClOsE", true},
         {"  close  ", true},
         {"\tclose\r\n", true},
-        {std::string("\x01" "close" "\x20", 7), true},
+        {std::string("\x01"
+                     "close"
+                     "\x20",
+                     7),
+         true},
         {"closed", false},
         {"clo se", false},
         {"close.", false},
-        {"close\xA0", false},                        // byte 160 is not trimmed
-        {"\xA0" "close", false},
-        {"cl\xC3\xB3se", false},                     // accented letter
-        {"\xEF\xBD\x83lose", false},                 // full-width c (UTF-8)
-        {"\xA2\xE3\xA2\xEA\xA2\xE9\xA2\xED\xA2\xDE", false},  // full-width CLOSE in Big5
+        {"close\xA0", false}, // byte 160 is not trimmed
+        {"\xA0"
+         "close",
+         false},
+        {"cl\xC3\xB3se", false},                             // accented letter
+        {"\xEF\xBD\x83lose", false},                         // full-width c (UTF-8)
+        {"\xA2\xE3\xA2\xEA\xA2\xE9\xA2\xED\xA2\xDE", false}, // full-width CLOSE in Big5
         {"", false},
         {"   ", false},
         {"xclose", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsCloseCommand(c.code), c.close) << "code: " << c.code;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsCloseCommand(c.code), c.close) << "code: " << c.code;
 }
 
 TEST(QuoteSqlText, DoublesOnlySingleQuotes) {
@@ -44,8 +51,7 @@ TEST(QuoteSqlText, DoublesOnlySingleQuotes) {
 }
 
 TEST(Statements, ExactBytes) {
-    EXPECT_EQ(CustomerNameStatement("C01"),
-              "SELECT CUST_NAME FROM CUSTOMER WHERE CUST_ID = 'C01'");
+    EXPECT_EQ(CustomerNameStatement("C01"), "SELECT CUST_NAME FROM CUSTOMER WHERE CUST_ID = 'C01'");
     EXPECT_EQ(ProductStatement("C01", "4710001"),
               "SELECT A.PROD_ID, B.PROD_NAME, A.U_PRICE FROM DRAVELIN A INNER JOIN PRODUCT B\r\n"
               "ON A.PROD_ID = B.PROD_ID\r\n"
@@ -59,7 +65,8 @@ TEST(Statements, ExactBytes) {
 
 std::size_t CountOf(const std::string& text, const std::string& what) {
     std::size_t n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -111,7 +118,8 @@ TEST(ProductNodeText, IdFieldIsThirteenBytes) {
         // A double-byte character whose lead byte is the 13th keeps only that byte.
         {"123456789012\xA4\xA4", "N", "1", "123456789012\xA4,N,$1"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ProductNodeText(c.id, c.name, c.price), c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(ProductNodeText(c.id, c.name, c.price), c.text);
 }
 
 TEST(ProductIdOfNode, ReadsBackWhatTheNodeShows) {
@@ -121,8 +129,8 @@ TEST(ProductIdOfNode, ReadsBackWhatTheNodeShows) {
     const Case cases[] = {
         {"P001", "P001"},
         {"1234567890123", "1234567890123"},
-        {"12345678901234567", "1234567890123"},  // cut to 13 bytes
-        {"12345678901  ZZ", "12345678901"},      // cut, then trimmed
+        {"12345678901234567", "1234567890123"}, // cut to 13 bytes
+        {"12345678901  ZZ", "12345678901"},     // cut, then trimmed
         {"A,B", "A"},
         {",AB", ""},
         {"  P1", "P1"},
@@ -139,4 +147,4 @@ TEST(SaleLineNodeText, JoinsUnchanged) {
     EXPECT_EQ(SaleLineNodeText("2024/3/5", "1,5", " 2 "), "2024/3/5,1,5, 2 ");
 }
 
-}  // namespace
+} // namespace

@@ -90,8 +90,8 @@ HRESULT InvokeMethod(IDispatch* dispatch, DISPID id, std::vector<VARIANTARG>& re
     return hr;
 }
 
-Answer GetRecords(IUnknown* object, Binding binding, const char* provider, LONG count,
-                  LONG options, const std::string& ansiText) {
+Answer GetRecords(IUnknown* object, Binding binding, const char* provider, LONG count, LONG options,
+                  const std::string& ansiText) {
     Answer answer;
     BString name(provider), text(ansiText);
     Variant params, owner, result;
@@ -120,7 +120,8 @@ Answer GetRecords(IUnknown* object, Binding binding, const char* provider, LONG 
         V_VT(&args[2]) = VT_BSTR, V_BSTR(&args[2]) = text.Get();
         V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params;
         V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner;
-        answer.Code = InvokeMethod(dispatch, remote::kDispAS_GetRecords, args, &result, &answer.Description);
+        answer.Code =
+            InvokeMethod(dispatch, remote::kDispAS_GetRecords, args, &result, &answer.Description);
         dispatch->Release();
     }
     answer.Type = V_VT(&result);
@@ -169,8 +170,8 @@ protected:
     }
     void SetUp() override { ASSERT_EQ(activation_, S_OK) << std::hex << activation_; }
 
-    static Answer Records(Binding b, const char* provider, const std::string& text,
-                          LONG count = -1, LONG options = 1) {
+    static Answer Records(Binding b, const char* provider, const std::string& text, LONG count = -1,
+                          LONG options = 1) {
         return GetRecords(object_, b, provider, count, options, text);
     }
 
@@ -435,7 +436,8 @@ TEST_F(AppServerTest, RefusesTheMethodsItDoesNotServe) {
     V_VT(&args[1]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[1]) = &params;
     V_VT(&args[0]) = VT_VARIANT | VT_BYREF, V_VARIANTREF(&args[0]) = &owner;
     std::string description;
-    EXPECT_EQ(InvokeMethod(server, remote::kDispAS_Execute, args, nullptr, &description), DISP_E_EXCEPTION);
+    EXPECT_EQ(InvokeMethod(server, remote::kDispAS_Execute, args, nullptr, &description),
+              DISP_E_EXCEPTION);
     EXPECT_EQ(description, "AS_Execute is not supported by this server");
     server->Release();
 }

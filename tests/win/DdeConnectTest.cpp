@@ -4,8 +4,8 @@
 #include "lib/dde/DdeClientConv.h"
 #include "lib/dde/ServiceApplication.h"
 #include "tests/win/support/ManagerControl.h"
-#include "tools/probe/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
+#include "tools/probe/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ struct Conversation {
     int closed = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DdeConnectTest, PartnerRunningIsConnectedAndNothingStarted) {
     ManagerControl manager;
@@ -55,7 +55,7 @@ TEST(DdeConnectTest, PartnerRunningIsConnectedAndNothingStarted) {
     // an ANSI client, whatever the client passed; so this shows the connect,
     // not our context.)
     EXPECT_EQ(1, Count(log, "connect DdeServerSale codepage=1004"));
-    EXPECT_EQ(1, CountStarting(log, "start "));  // only the one the test started
+    EXPECT_EQ(1, CountStarting(log, "start ")); // only the one the test started
 }
 
 TEST(DdeConnectTest, ManualModeAndEmptyServiceDoNotConnectAtLoad) {
@@ -65,7 +65,7 @@ TEST(DdeConnectTest, ManualModeAndEmptyServiceDoNotConnectAtLoad) {
     manual.conv.SetConnectMode(dde::ddeManual);
     manual.conv.Loaded();
     EXPECT_FALSE(manual.conv.Connected());
-    EXPECT_EQ("Quendal", manual.conv.DdeService());  // untouched: no attempt was made
+    EXPECT_EQ("Quendal", manual.conv.DdeService()); // untouched: no attempt was made
     Conversation empty(testpaths::ManagerInstallPath());
     empty.conv.SetDdeService("");
     empty.conv.Loaded();
@@ -74,7 +74,7 @@ TEST(DdeConnectTest, ManualModeAndEmptyServiceDoNotConnectAtLoad) {
 }
 
 TEST(DdeConnectTest, PartnerNotRunningIsStartedMinimisedAndFoundByTheRetry) {
-    ManagerControl manager;  // ends any Quendal left running
+    ManagerControl manager; // ends any Quendal left running
     Conversation c(testpaths::ManagerInstallPath());
     c.conv.Loaded();
     EXPECT_TRUE(c.conv.Connected());
@@ -82,7 +82,7 @@ TEST(DdeConnectTest, PartnerNotRunningIsStartedMinimisedAndFoundByTheRetry) {
     ASSERT_TRUE(manager.Attach());
     const auto log = manager.LogLines();
     ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ("start show=7", log[0]);  // SW_SHOWMINNOACTIVE
+    EXPECT_EQ("start show=7", log[0]); // SW_SHOWMINNOACTIVE
     EXPECT_EQ("service registered", log[1]);
     EXPECT_EQ("connect DdeServerSale codepage=1004", log[2]);
 }
@@ -171,5 +171,5 @@ TEST(DdeConnectPartnerEndTest, PartnerEndingTheConversationFiresOnCloseAndKeepsT
     EXPECT_EQ("Quendal", c.conv.DdeService());
     testsupport::PumpMessagesFor(200);
     EXPECT_EQ(1, c.closed);
-    EXPECT_EQ(1, CountStarting(manager.LogLines(), "connect"));  // never reopened
+    EXPECT_EQ(1, CountStarting(manager.LogLines(), "connect")); // never reopened
 }

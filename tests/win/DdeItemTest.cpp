@@ -25,15 +25,18 @@ using Lines = std::vector<std::string>;
 namespace {
 
 constexpr char kItem[] = "DdeServerSaleItem1";
-constexpr int kArriveMs = 3000;   // a change that must arrive
-constexpr int kSilenceMs = 500;   // a round trip takes a few ms; ample for one that must not
+constexpr int kArriveMs = 3000; // a change that must arrive
+constexpr int kSilenceMs = 500; // a round trip takes a few ms; ample for one that must not
 
-std::string Bytes(const char* data, std::size_t size) { return std::string(data, size); }
+std::string Bytes(const char* data, std::size_t size) {
+    return std::string(data, size);
+}
 #define BYTES(literal) Bytes(literal, sizeof(literal) - 1)
 
 Lines LinesOf(const forms::TStringList& list) {
     Lines lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list.Strings(i));
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list.Strings(i));
     return lines;
 }
 
@@ -48,14 +51,16 @@ protected:
         item.OnChange = [this](forms::TComponent*) {
             changes.push_back(LinesOf(item.Lines));
             itemNames.push_back(item.DdeItem());
-            if (onChange) onChange();
+            if (onChange)
+                onChange();
         };
     }
 
     // Sets the partner's item and waits for the change it brings.
     bool SetAndWait(const std::string& bytes) {
         const std::size_t before = changes.size();
-        if (!manager.SetItem(bytes)) return false;
+        if (!manager.SetItem(bytes))
+            return false;
         return PumpMessagesUntil([&] { return changes.size() > before; }, kArriveMs);
     }
 
@@ -82,7 +87,7 @@ protected:
 
 TEST_F(DdeItemTest, NamingDeliversTheCurrentTextInsideTheSettingAndNeverStoredLines) {
     ASSERT_TRUE(manager.SetItem(BYTES("C001\r\nB123\r\n\0")));
-    item.Lines.Add("close");  // as a window description might store it
+    item.Lines.Add("close"); // as a window description might store it
     item.SetDdeItem(kItem);
     ASSERT_EQ(2u, changes.size());
     EXPECT_EQ(Lines{}, changes[0]);
@@ -131,7 +136,7 @@ TEST_F(DdeItemTest, NamingWithoutConversationFiresTwiceWithNoLines) {
 }
 
 TEST_F(DdeItemTest, ChangesAreReadUpToTheFirstNulAndEmptyTextsKeepTheLines) {
-    item.SetDdeItem(kItem);  // the partner's item is still empty: no lines
+    item.SetDdeItem(kItem); // the partner's item is still empty: no lines
     ASSERT_EQ((std::vector<Lines>{{}, {}}), changes);
     struct Case {
         std::string bytes;
@@ -139,9 +144,9 @@ TEST_F(DdeItemTest, ChangesAreReadUpToTheFirstNulAndEmptyTextsKeepTheLines) {
     };
     const Case cases[] = {
         {BYTES("C1\r\nB1\r\n\0"), {"C1", "B1"}},
-        {BYTES("\0"), {"C1", "B1"}},  // empty text: OnChange with the lines before
-        {BYTES("C2\r\nB2"), {"C2", "B2"}},  // no NUL: taken whole
-        {BYTES("C3\r\nB3\0C4\r\nB4\0"), {"C3", "B3"}},  // after the NUL: never read
+        {BYTES("\0"), {"C1", "B1"}},                   // empty text: OnChange with the lines before
+        {BYTES("C2\r\nB2"), {"C2", "B2"}},             // no NUL: taken whole
+        {BYTES("C3\r\nB3\0C4\r\nB4\0"), {"C3", "B3"}}, // after the NUL: never read
         {BYTES("C5\n\rB5\0"), {"C5", "", "B5"}},
         {BYTES("\r\nB6\0"), {"", "B6"}},
         {BYTES("\xA4\xA4\xA4\xE5\tX\r\n\xB1\xF8\r\n\0"), {"\xA4\xA4\xA4\xE5\tX", "\xB1\xF8"}},
@@ -150,7 +155,7 @@ TEST_F(DdeItemTest, ChangesAreReadUpToTheFirstNulAndEmptyTextsKeepTheLines) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));
         ASSERT_TRUE(SetAndWait(c.bytes));
         EXPECT_EQ(c.expected, changes.back());
-        EXPECT_TRUE(NoChangeFor(100));  // one notification, one OnChange
+        EXPECT_TRUE(NoChangeFor(100)); // one notification, one OnChange
     }
 }
 
@@ -160,7 +165,7 @@ TEST_F(DdeItemTest, LateOrRefusedRequestChangesNothingAndTheNextNotificationAsks
     ASSERT_EQ(2u, changes.size());
     manager.DelayAnswers(1300);
     ASSERT_TRUE(manager.SetItem(BYTES("LATE\r\n\0")));
-    EXPECT_TRUE(NoChangeFor(kSilenceMs + 1000));  // the late answer is dropped
+    EXPECT_TRUE(NoChangeFor(kSilenceMs + 1000)); // the late answer is dropped
     manager.DelayAnswers(0);
     manager.RefuseRequests(true);
     ASSERT_TRUE(manager.SetItem(BYTES("REFUSED\r\n\0")));
@@ -175,7 +180,8 @@ TEST_F(DdeItemTest, LateOrRefusedRequestChangesNothingAndTheNextNotificationAsks
 TEST_F(DdeItemTest, CloseLinkInsideOnChangeDisconnectsWithoutAdviseStopAndNothingFollows) {
     item.SetDdeItem(kItem);
     onChange = [this] {
-        if (item.Text() == "close") conv.CloseLink();
+        if (item.Text() == "close")
+            conv.CloseLink();
     };
     ASSERT_TRUE(SetAndWait(BYTES("close\r\n\0")));
     EXPECT_EQ(1, closed);
@@ -197,7 +203,8 @@ TEST_F(DdeItemTest, WholeSessionAsThePartnerSeesIt) {
     conv.CloseLink();
     ASSERT_TRUE(manager.WaitForLogLine("disconnect"));
     const Lines log = manager.LogLines();
-    for (const std::string& line : log) std::printf("quendal: %s\n", line.c_str());
+    for (const std::string& line : log)
+        std::printf("quendal: %s\n", line.c_str());
     EXPECT_EQ((Lines{"start show=1", "service registered", "connect DdeServerSale codepage=1004",
                      "set 13 bytes", "advstart DdeServerSaleItem1", "request DdeServerSaleItem1",
                      "set 13 bytes", "request DdeServerSaleItem1", "set 13 bytes",
@@ -239,7 +246,8 @@ TEST_F(DdeItemTest, ExceptionInOnChangeGoesToTheHandlerAndTheLinkGoesOn) {
     });
     item.SetDdeItem(kItem);
     onChange = [this] {
-        if (item.Text() == "BOOM") throw forms::Exception("boom");
+        if (item.Text() == "BOOM")
+            throw forms::Exception("boom");
     };
     ASSERT_TRUE(SetAndWait(BYTES("BOOM\r\n\0")));
     EXPECT_EQ(Lines{"boom"}, caught);
@@ -293,4 +301,4 @@ TEST_F(DdeItemPartnerEndTest, PartnerEndingTheConversationStopsTheChangesForGood
     EXPECT_EQ(1, std::count(log.begin(), log.end(), "connect DdeServerSale codepage=1004"));
 }
 
-}  // namespace
+} // namespace

@@ -51,7 +51,8 @@ TEST(DdeManagerWindowTest, SendButtonAndEnterSetTheItemAsTwoLinesEndedByNul) {
     std::vector<std::vector<std::string>> changes;
     item.OnChange = [&](forms::TComponent*) {
         std::vector<std::string> lines;
-        for (int i = 0; i < item.Lines.Count(); ++i) lines.push_back(item.Lines.Strings(i));
+        for (int i = 0; i < item.Lines.Count(); ++i)
+            lines.push_back(item.Lines.Strings(i));
         changes.push_back(lines);
     };
     item.SetDdeItem("DdeServerSaleItem1");
@@ -62,9 +63,9 @@ TEST(DdeManagerWindowTest, SendButtonAndEnterSetTheItemAsTwoLinesEndedByNul) {
     SendMessageA(buttons[0], BM_CLICK, 0, 0);
     ASSERT_TRUE(testsupport::PumpMessagesUntil([&] { return changes.size() == 3; }, 3000));
     EXPECT_EQ((std::vector<std::string>{"C100", "4710001"}), changes.back());
-    EXPECT_TRUE(manager.WaitForLogLine("set 16 bytes"));  // C100 CR LF 4710001 CR LF NUL
+    EXPECT_TRUE(manager.WaitForLogLine("set 16 bytes")); // C100 CR LF 4710001 CR LF NUL
 
-    testsupport::SetControlText(edits[1], "\xB1\xF8\xBD\x58");  // bytes in code page 950
+    testsupport::SetControlText(edits[1], "\xB1\xF8\xBD\x58"); // bytes in code page 950
     PostMessageA(edits[1], WM_KEYDOWN, VK_RETURN, 0);
     ASSERT_TRUE(testsupport::PumpMessagesUntil([&] { return changes.size() == 4; }, 3000));
     EXPECT_EQ((std::vector<std::string>{"C100", "\xB1\xF8\xBD\x58"}), changes.back());

@@ -18,11 +18,11 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/AppServerLog.h"
 #include "tests/win/support/BoxWatcher.h"
-#include "tools/probe/CodePageText.h"
 #include "tests/win/support/FormUnderTest.h"
 #include "tests/win/support/ManagerControl.h"
 #include "tests/win/support/ServerCalls.h"
 #include "tests/win/support/TreeItemOps.h"
+#include "tools/probe/CodePageText.h"
 #include "tools/probe/WindowProbe.h"
 
 namespace {

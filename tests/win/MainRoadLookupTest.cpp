@@ -14,7 +14,6 @@
 #include "src/LookupTexts.h"
 #include "tests/win/support/BoxWatcher.h"
 #include "tests/win/support/FakeAppServer.h"
-#include "tools/probe/UserInput.h"
 #include "tests/win/support/TreeItemOps.h"
 #include "tests/win/support/WindowWithPartners.h"
 #include "tools/probe/CodePageText.h"
@@ -81,7 +80,6 @@ protected:
         }
     }
 
-
     void SetBarcode(const std::string& barcode) { form_->Form().bsSkinEdit3->SetText(barcode); }
 
     // The server's own answer to the product query: the rows in its order.
@@ -111,7 +109,6 @@ protected:
         }
         return tree;
     }
-
 };
 
 TEST_F(MainRoadLookupTest, TwoProductsOfOneBarcodeEachGetTheirOwnSaleLineQuery) {
@@ -202,7 +199,8 @@ TEST_F(MainRoadLookupTest, TheButtonClickedLooksUpAndTheFieldKeepsTheKeyboard) {
     const std::vector<TreeItem> five = ExpectedTree(kFiveProducts);
     server_->Clear();
 
-    testsupport::Click(testsupport::CentreOf(form.bsSkinEdit3->Handle(), form.bsSkinEdit3->ButtonRect()));
+    testsupport::Click(
+        testsupport::CentreOf(form.bsSkinEdit3->Handle(), form.bsSkinEdit3->ButtonRect()));
     ASSERT_TRUE(form_->PumpUntil([&] { return Tree() == five; }, 5000));
     EXPECT_EQ(GetFocus(), form.bsSkinEdit3->Handle());
     EXPECT_EQ(testsupport::ServerQueries(*server_).size(), 6u);
@@ -332,9 +330,10 @@ TEST_F(MainRoadLookupTest, ANullProductIdShowsBlanksAndAsksForAnEmptyId) {
                                              {"2025/1/2,1,4.75", 1},
                                              {"P1           ,Second,$2.5", 0},
                                              {"2025/1/2,1,4.75", 1}}));
-    EXPECT_EQ(testsupport::SentCommands(fake.calls), (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
-                                              SaleLineStatement("", kCustomer),
-                                              SaleLineStatement("P1", kCustomer)}));
+    EXPECT_EQ(testsupport::SentCommands(fake.calls),
+              (std::vector<std::string>{ProductStatement(kCustomer, kTwoProducts),
+                                        SaleLineStatement("", kCustomer),
+                                        SaleLineStatement("P1", kCustomer)}));
 }
 
 // How long a lookup of the largest demo product set and of a seeded set of

@@ -415,7 +415,7 @@ TEST_F(RemoteTest, FieldOutsideTheColumnsIsAListError) {
     EXPECT_EQ("EListError: List index out of bounds (-1)",
               RaisedText([&] { w.dataSet.Fields[-1]; }));
     script.bytes = WriteDataPacket({TextColumn("A"), TextColumn("B"), TextColumn("C")},
-                                         {{std::string("a"), std::string("b"), std::string("c")}});
+                                   {{std::string("a"), std::string("b"), std::string("c")}});
     w.dataSet.Close();
     w.dataSet.Open();
     EXPECT_EQ("c", w.dataSet.Fields[2].AsString());

@@ -12,15 +12,17 @@ void DispatchPending() {
         DispatchMessageA(&msg);
     }
 }
-}  // namespace
+} // namespace
 
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
     const DWORD start = GetTickCount();
     for (;;) {
         DispatchPending();
-        if (done && done()) return true;
+        if (done && done())
+            return true;
         const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= static_cast<DWORD>(timeoutMs)) return done ? done() : true;
+        if (elapsed >= static_cast<DWORD>(timeoutMs))
+            return done ? done() : true;
         // Wake at least every 10 ms: `done` may watch another process, which
         // sends this thread no message when it changes.
         const DWORD left = static_cast<DWORD>(timeoutMs) - elapsed;
@@ -28,6 +30,8 @@ bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs) {
     }
 }
 
-void PumpMessagesFor(int ms) { PumpMessagesUntil(nullptr, ms); }
+void PumpMessagesFor(int ms) {
+    PumpMessagesUntil(nullptr, ms);
+}
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -12,4 +12,4 @@ namespace testsupport {
 bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs);
 void PumpMessagesFor(int ms);
 
-}  // namespace testsupport
+} // namespace testsupport

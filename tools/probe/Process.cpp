@@ -8,11 +8,12 @@
 
 namespace testsupport {
 
-Process::~Process() { Close(); }
+Process::~Process() {
+    Close();
+}
 
 Process::Process(Process&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
-      id_(std::exchange(other.id_, 0)),
+    : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)),
       lastError_(other.lastError_) {}
 
 Process& Process::operator=(Process&& other) noexcept {
@@ -26,7 +27,8 @@ Process& Process::operator=(Process&& other) noexcept {
 }
 
 void Process::Close() {
-    if (handle_) CloseHandle(handle_);
+    if (handle_)
+        CloseHandle(handle_);
     handle_ = nullptr;
     id_ = 0;
 }
@@ -34,7 +36,8 @@ void Process::Close() {
 bool Process::Start(const std::string& exePath, const std::string& arguments, int showMode) {
     Close();
     std::string commandLine = "\"" + exePath + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
+    if (!arguments.empty())
+        commandLine += " " + arguments;
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
 
@@ -57,8 +60,8 @@ bool Process::Start(const std::string& exePath, const std::string& arguments, in
 
 bool Process::Attach(unsigned long processId) {
     Close();
-    handle_ = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
-                          processId);
+    handle_ =
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
     if (!handle_) {
         lastError_ = GetLastError();
         return false;
@@ -68,13 +71,16 @@ bool Process::Attach(unsigned long processId) {
 }
 
 bool Process::Wait(int timeoutMs) const {
-    if (!handle_) return true;
+    if (!handle_)
+        return true;
     const DWORD start = GetTickCount();
     for (;;) {
         PumpMessagesFor(0);
-        if (!IsRunning()) return true;
+        if (!IsRunning())
+            return true;
         const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= static_cast<DWORD>(timeoutMs)) return false;
+        if (elapsed >= static_cast<DWORD>(timeoutMs))
+            return false;
         HANDLE h = handle_;
         MsgWaitForMultipleObjects(1, &h, FALSE, static_cast<DWORD>(timeoutMs) - elapsed,
                                   QS_ALLINPUT);
@@ -87,14 +93,16 @@ bool Process::IsRunning() const {
 
 unsigned long Process::ExitCode() const {
     DWORD code = STILL_ACTIVE;
-    if (handle_) GetExitCodeProcess(handle_, &code);
+    if (handle_)
+        GetExitCodeProcess(handle_, &code);
     return code;
 }
 
 void Process::Terminate(unsigned exitCode) const {
-    if (!handle_) return;
+    if (!handle_)
+        return;
     TerminateProcess(handle_, exitCode);
     WaitForSingleObject(handle_, 5000);
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -11,7 +11,7 @@ namespace testsupport {
 class Process {
 public:
     Process() = default;
-    ~Process();  // closes the handle; never ends the process
+    ~Process(); // closes the handle; never ends the process
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;
     Process(const Process&) = delete;
@@ -46,4 +46,4 @@ private:
     unsigned long lastError_ = 0;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

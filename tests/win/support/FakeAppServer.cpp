@@ -130,9 +130,9 @@ public:
                                             VARIANT* result) override {
         *recsOut = 0;
         Reply reply;
-        HRESULT hr = Answer(
-            Call{true, provider, count, options, commandText, params->vt, ownerData->vt}, result,
-            reply);
+        HRESULT hr =
+            Answer(Call{true, provider, count, options, commandText, params->vt, ownerData->vt},
+                   result, reply);
         if (SUCCEEDED(hr))
             return hr;
         ICreateErrorInfo* create = nullptr;

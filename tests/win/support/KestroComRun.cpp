@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "tools/probe/Process.h"
 #include "tests/win/support/TestPaths.h"
+#include "tools/probe/Process.h"
 
 namespace testsupport {
 

@@ -3,8 +3,8 @@
 #include "lib/forms/WinApi.h"
 #include "partners/manager/ControlProtocol.h"
 #include "tests/win/support/LogFile.h"
-#include "tools/probe/MessagePump.h"
 #include "tests/win/support/TestPaths.h"
+#include "tools/probe/MessagePump.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +15,9 @@ namespace {
 
 constexpr DWORD kSendTimeoutMs = 10000;
 
-HWND FindControlWindow() { return FindWindowA(quendal::kControlClass, nullptr); }
+HWND FindControlWindow() {
+    return FindWindowA(quendal::kControlClass, nullptr);
+}
 
 std::string MakeTempFolder() {
     static int counter = 0;
@@ -25,12 +27,14 @@ std::string MakeTempFolder() {
         std::string folder = std::string(temp) + "quendal-" +
                              std::to_string(GetCurrentProcessId()) + "-" +
                              std::to_string(++counter);
-        if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            return folder;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            return {};
     }
 }
 
-}  // namespace
+} // namespace
 
 ManagerControl::ManagerControl() {
     EndAnyRunning();
@@ -40,7 +44,8 @@ ManagerControl::ManagerControl() {
 }
 
 ManagerControl::~ManagerControl() {
-    if (IsRunning() && !Quit()) process_.Terminate();
+    if (IsRunning() && !Quit())
+        process_.Terminate();
     SetEnvironmentVariableA(quendal::kLogVariable, nullptr);
     SetEnvironmentVariableA(quendal::kServeAfterVariable, nullptr);
     DeleteFileA(logPath_.c_str());
@@ -57,22 +62,28 @@ bool ManagerControl::Start(int showMode, const std::string& exePath) {
 }
 
 void ManagerControl::ServeLate(int ms) {
-    SetEnvironmentVariableA(quendal::kServeAfterVariable, ms ? std::to_string(ms).c_str() : nullptr);
+    SetEnvironmentVariableA(quendal::kServeAfterVariable,
+                            ms ? std::to_string(ms).c_str() : nullptr);
 }
 
 bool ManagerControl::Attach(int timeoutMs) {
     PumpMessagesUntil([this] { return (control_ = FindControlWindow()) != nullptr; }, timeoutMs);
-    if (!control_) return false;
+    if (!control_)
+        return false;
     DWORD pid = 0;
     GetWindowThreadProcessId(static_cast<HWND>(control_), &pid);
-    if (process_.Id() != pid) process_.Attach(pid);
+    if (process_.Id() != pid)
+        process_.Attach(pid);
     return process_.Valid();
 }
 
-bool ManagerControl::IsRunning() const { return process_.IsRunning(); }
+bool ManagerControl::IsRunning() const {
+    return process_.IsRunning();
+}
 
 bool ManagerControl::Send(unsigned long command, const std::string& data) const {
-    if (!control_) return false;
+    if (!control_)
+        return false;
     COPYDATASTRUCT copy{};
     copy.dwData = command;
     copy.cbData = static_cast<DWORD>(data.size());
@@ -84,25 +95,35 @@ bool ManagerControl::Send(unsigned long command, const std::string& data) const 
     return result == 1;
 }
 
-bool ManagerControl::SetItem(const std::string& bytes) { return Send(quendal::kSetItem, bytes); }
-bool ManagerControl::RefuseNextAdvise() { return Send(quendal::kRefuseNextAdvise); }
+bool ManagerControl::SetItem(const std::string& bytes) {
+    return Send(quendal::kSetItem, bytes);
+}
+bool ManagerControl::RefuseNextAdvise() {
+    return Send(quendal::kRefuseNextAdvise);
+}
 bool ManagerControl::DelayAnswers(int ms) {
     return Send(quendal::kDelayAnswers, std::to_string(ms));
 }
 bool ManagerControl::RefuseRequests(bool refuse) {
     return Send(quendal::kRefuseRequests, refuse ? "1" : "0");
 }
-bool ManagerControl::EndConversations() { return Send(quendal::kEndConversations); }
+bool ManagerControl::EndConversations() {
+    return Send(quendal::kEndConversations);
+}
 
 bool ManagerControl::Quit(int timeoutMs) {
-    if (!IsRunning()) return true;
+    if (!IsRunning())
+        return true;
     Send(quendal::kQuit);
     const bool gone = process_.Wait(timeoutMs);
-    if (gone) control_ = nullptr;
+    if (gone)
+        control_ = nullptr;
     return gone;
 }
 
-std::vector<std::string> ManagerControl::LogLines() const { return LogFileLines(logPath_); }
+std::vector<std::string> ManagerControl::LogLines() const {
+    return LogFileLines(logPath_);
+}
 
 bool ManagerControl::WaitForLogLine(const std::string& line, int timeoutMs) const {
     return PumpMessagesUntil(
@@ -116,7 +137,8 @@ bool ManagerControl::WaitForLogLine(const std::string& line, int timeoutMs) cons
 void ManagerControl::EndAnyRunning() {
     for (int attempt = 0; attempt < 5; ++attempt) {
         HWND control = FindControlWindow();
-        if (!control) return;
+        if (!control)
+            return;
         DWORD pid = 0;
         GetWindowThreadProcessId(control, &pid);
         Process running;
@@ -126,8 +148,9 @@ void ManagerControl::EndAnyRunning() {
         copy.dwData = quendal::kQuit;
         SendMessageTimeoutA(control, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
                             kSendTimeoutMs, &ignored);
-        if (!running.Wait(5000)) running.Terminate();
+        if (!running.Wait(5000))
+            running.Terminate();
     }
 }
 
-}  // namespace testsupport
+} // namespace testsupport

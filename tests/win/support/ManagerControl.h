@@ -49,7 +49,7 @@ public:
     bool IsRunning() const;
     const Process& Program() const { return process_; }
 
-    bool SetItem(const std::string& bytes);  // exact bytes; no NUL added
+    bool SetItem(const std::string& bytes); // exact bytes; no NUL added
     bool RefuseNextAdvise();
     bool DelayAnswers(int ms);
     bool RefuseRequests(bool refuse);
@@ -72,7 +72,7 @@ private:
     std::string folder_;
     std::string logPath_;
     Process process_;
-    void* control_ = nullptr;  // Quendal's control window
+    void* control_ = nullptr; // Quendal's control window
 };
 
-}  // namespace testsupport
+} // namespace testsupport

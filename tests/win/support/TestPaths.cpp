@@ -4,10 +4,16 @@
 
 namespace testpaths {
 
-std::string BinDir() { return DRAVELIN_TEST_BIN_DIR; }
+std::string BinDir() {
+    return DRAVELIN_TEST_BIN_DIR;
+}
 
-std::string Program(const char* exe) { return BinDir() + "\\" + exe; }
+std::string Program(const char* exe) {
+    return BinDir() + "\\" + exe;
+}
 
-std::string ManagerInstallPath() { return "c:\\Kestro\\Quendal.exe"; }
+std::string ManagerInstallPath() {
+    return "c:\\Kestro\\Quendal.exe";
+}
 
-}  // namespace testpaths
+} // namespace testpaths
