@@ -12,10 +12,10 @@ import sys
 import zlib
 
 description, index, output = sys.argv[1:4]
-spec = importlib.util.spec_from_file_location(
+module_spec = importlib.util.spec_from_file_location(
     "make_pictures", os.path.join(os.path.dirname(index), "make-pictures.py"))
-make_pictures = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(make_pictures)
+make_pictures = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(make_pictures)
 
 with open(description, encoding="utf-8") as f:
     text = f.read()

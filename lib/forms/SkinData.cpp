@@ -44,15 +44,15 @@ bool TbsSkinData::DrawPicture(HDC dc, const skin::SkinObject& object, const std:
 }
 
 TFont TbsSkinData::Font(const skin::SkinObject& object, TFont fallback) {
-    const skin::FontSpec spec = object.Font();
-    if (!spec.name.empty())
-        fallback.Name = spec.name;
-    if (spec.height)
-        fallback.Height = *spec.height;
+    const skin::FontSpec font = object.Font();
+    if (!font.name.empty())
+        fallback.Name = font.name;
+    if (font.height)
+        fallback.Height = *font.height;
     if (object.Value("fontstyle"))
-        fallback.Bold = spec.bold;
-    if (spec.colour)
-        fallback.Color = RGB(spec.colour->r, spec.colour->g, spec.colour->b);
+        fallback.Bold = font.bold;
+    if (font.colour)
+        fallback.Color = RGB(font.colour->r, font.colour->g, font.colour->b);
     return fallback;
 }
 

@@ -434,8 +434,11 @@ TEST_F(FormWindowTest, ProgramTextRunsOnChangeInsideTheSetterOnlyWhenBytesDiffer
     edit->SetText("");
 }
 
+// Clicked: a window of its own, shown.
 TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandler) {
-    for (forms::TbsSkinEdit* edit : {form_->bsSkinEdit1, form_->bsSkinEdit2}) {
+    const std::unique_ptr<TFormDravelin> form = NewWindow();
+    form->Show();
+    for (forms::TbsSkinEdit* edit : {form->bsSkinEdit1, form->bsSkinEdit2}) {
         edit->SetText("abc");
         int changes = 0;
         forms::TNotifyEvent saved = edit->OnChange;
@@ -450,7 +453,7 @@ TEST_F(FormWindowTest, EnterAndEscInsertNothingAndEnterReachesTheBarcodeKeyHandl
         edit->SetText("");
     }
 
-    forms::TbsSkinEdit* barcode = form_->bsSkinEdit3;
+    forms::TbsSkinEdit* barcode = form->bsSkinEdit3;
     forms::TKeyEvent savedKey = barcode->OnKeyDown;
     std::vector<int> keys;
     barcode->OnKeyDown = [&](forms::TComponent* sender, std::uint16_t& key, forms::TShiftState) {
