@@ -5,7 +5,7 @@
 namespace testsupport {
 
 // Its exit code; -1 when it did not start or did not end within 15 s (it is
-// then ended). `ms`, when given, receives how long it ran.
-long RunKestroCom(const char* argument, double* ms = nullptr);
+// then ended).
+long RunKestroCom(const char* argument);
 
 } // namespace testsupport
